@@ -1,0 +1,34 @@
+# Locates JUCE (by default the tree that scripts/setup.sh unpacks) and adds it
+# to the build, using the system's zlib, libpng and libjpeg because Debian's
+# JUCE source tarball does not carry the bundled copies.
+
+set(LUMAIRE_DEFAULT_JUCE_DIR "$ENV{HOME}/.cache/lumaire-verb/JUCE-8.0.6")
+if(DEFINED ENV{LUMAIRE_CACHE_DIR})
+    set(LUMAIRE_DEFAULT_JUCE_DIR "$ENV{LUMAIRE_CACHE_DIR}/JUCE-8.0.6")
+endif()
+set(LUMAIRE_JUCE_DIR "${LUMAIRE_DEFAULT_JUCE_DIR}" CACHE PATH "Path to a JUCE 8 source tree")
+
+if(NOT EXISTS "${LUMAIRE_JUCE_DIR}/CMakeLists.txt")
+    message(FATAL_ERROR "No JUCE tree at ${LUMAIRE_JUCE_DIR}: run scripts/setup.sh or set LUMAIRE_JUCE_DIR")
+endif()
+
+set(LUMAIRE_SYSTEM_CODEC_DEFINES
+    JUCE_INCLUDE_ZLIB_CODE=0
+    JUCE_INCLUDE_PNGLIB_CODE=0
+    JUCE_INCLUDE_JPEGLIB_CODE=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0)
+
+# juceaide is configured by a nested CMake run that sees only the environment.
+set(_juceaide_cxxflags "")
+foreach(_def IN LISTS LUMAIRE_SYSTEM_CODEC_DEFINES)
+    string(APPEND _juceaide_cxxflags " -D${_def}")
+endforeach()
+set(ENV{CXXFLAGS} "$ENV{CXXFLAGS}${_juceaide_cxxflags}")
+set(ENV{LDFLAGS} "$ENV{LDFLAGS} -lz -lpng -ljpeg")
+
+add_subdirectory("${LUMAIRE_JUCE_DIR}" "${CMAKE_BINARY_DIR}/JUCE")
+
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
