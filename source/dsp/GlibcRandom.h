@@ -13,4 +13,16 @@ public:
 
     GlibcRandom();
     int next();
+
+private:
+    // glibc's TYPE_3 generator: 31 words of state, the front tap three words
+    // ahead of the rear one, and ten rounds of the state discarded after seeding.
+    static constexpr int degree = 31;
+    static constexpr int separation = 3;
+    static constexpr int discardedRounds = 10;
+    static constexpr std::int32_t seed = 1;
+
+    std::uint32_t state[degree];
+    int front = separation;
+    int rear = 0;
 };
