@@ -1,0 +1,43 @@
+#pragma once
+
+// Runs a prepared engine over whole signals in host-sized blocks.
+
+#include "LumaireVerbDSP.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace harness
+{
+struct Stereo
+{
+    std::vector<float> left, right;
+};
+
+inline std::unique_ptr<LumaireVerbDSP> preparedEngine (double sampleRate,
+                                                       std::initializer_list<std::pair<int, double>> settings = {})
+{
+    auto dsp = std::make_unique<LumaireVerbDSP>();
+    dsp->prepare (sampleRate);
+    for (const auto& [number, value] : settings)
+    {
+        dsp->setSliderInput (number, value);
+        dsp->slider();
+    }
+    return dsp;
+}
+
+inline Stereo run (LumaireVerbDSP& dsp, Stereo signal, int blockSize = 512)
+{
+    const int length = (int) signal.left.size();
+    for (int start = 0; start < length; start += blockSize)
+    {
+        float* channels[] = { signal.left.data() + start, signal.right.data() + start };
+        dsp.processBlock (channels, 2, std::min (blockSize, length - start));
+    }
+    return signal;
+}
+} // namespace harness

@@ -1,0 +1,82 @@
+#include "EngineHarness.h"
+#include "InputStage.h"
+#include "ReferenceStages.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+
+namespace
+{
+std::complex<double> response (const PeakingFilter& f, double w)
+{
+    const std::complex<double> z1 = std::polar (1.0, -w);
+    return (f.b0 + f.b1 * z1 + f.b2 * z1 * z1) / (1.0 + f.a1 * z1 + f.a2 * z1 * z1);
+}
+} // namespace
+
+TEST (InputStage, EveryFilterCutsSixDecibelsAtItsCentreAndPassesDc)
+{
+    const double centreGain = PeakingFilter::gainFactor * PeakingFilter::gainFactor; // -6 dB
+    for (double sr : { 22050.0, 44100.0, 48000.0, 96000.0 })
+    {
+        InputStage stage;
+        stage.prepare (sr);
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const struct { const PeakingFilter& filter; double centre; } cases[] = {
+                { stage.left[i], InputStage::leftCentresHz[i] },
+                { stage.right[i], InputStage::rightCentresHz[i] },
+            };
+            for (const auto& c : cases)
+            {
+                const double w = 2.0 * reference::pi * c.centre / sr;
+                EXPECT_NEAR (std::abs (response (c.filter, w)), centreGain, 1e-12) << sr << " Hz, " << c.centre;
+                EXPECT_NEAR (std::abs (response (c.filter, 0.0)), 1.0, 1e-9) << sr << " Hz, " << c.centre;
+                EXPECT_EQ (c.filter.b1, c.filter.a1);
+            }
+        }
+    }
+}
+
+TEST (InputStage, CoefficientsFollowThePeakingFormulas)
+{
+    for (double sr : { 44100.0, 96000.0 })
+    {
+        InputStage stage;
+        stage.prepare (sr);
+        const reference::Peaking expected (1920.0, sr);
+        EXPECT_EQ (stage.left[2].b0, expected.b0);
+        EXPECT_EQ (stage.left[2].b1, expected.b1);
+        EXPECT_EQ (stage.left[2].b2, expected.b2);
+        EXPECT_EQ (stage.left[2].a1, expected.a1);
+        EXPECT_EQ (stage.left[2].a2, expected.a2);
+    }
+}
+
+// With chorus level, delay mix and reverb mix at 0 the engine's output is the
+// conditioned input itself.
+TEST (InputStage, GoldenThroughTheEngine)
+{
+    for (double sr : { 44100.0, 48000.0, 22050.0 })
+    {
+        auto dsp = harness::preparedEngine (sr, { { LumaireVerbDSP::chorusLevel, 0.0 },
+                                                  { LumaireVerbDSP::delayMix, 0.0 },
+                                                  { LumaireVerbDSP::reverbMix, 0.0 } });
+        harness::Stereo in { std::vector<float> (64, 0.0f), std::vector<float> (64, 0.0f) };
+        in.left[0] = 1.0f;
+        in.right[0] = -0.5f;
+        in.left[5] = 0.25f;
+        in.right[9] = 0.75f;
+        const auto out = harness::run (*dsp, in, 16);
+
+        reference::Conditioner conditioner (sr);
+        for (size_t i = 0; i < 64; ++i)
+        {
+            double xL, xR;
+            conditioner.run (in.left[i], in.right[i], xL, xR);
+            ASSERT_EQ (out.left[i], (float) xL) << sr << " Hz, sample " << i;
+            ASSERT_EQ (out.right[i], (float) xR) << sr << " Hz, sample " << i;
+        }
+    }
+}

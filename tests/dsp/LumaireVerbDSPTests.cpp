@@ -1,0 +1,202 @@
+#include "EngineHarness.h"
+#include "LumaireVerbDSP.h"
+#include "ReferenceStages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using harness::preparedEngine;
+
+TEST (LumaireVerbDSP, PrepareLoadsTheBuiltInDefaults)
+{
+    auto dsp = preparedEngine (44100.0);
+    const double defaults[] = { 45, 30, 375, 26, 50, 0, 75, 65, 25, 0, 140, 10, 100, 50 };
+    for (int number = 1; number <= LumaireVerbDSP::numSliderInputs; ++number)
+        EXPECT_EQ (dsp->getSliderInput (number), defaults[number - 1]) << "slider input " << number;
+
+    // and derived from them
+    EXPECT_EQ (dsp->chorus.mix, 0.45);
+    EXPECT_EQ (dsp->delay.delaySamples, 16538.0);
+    EXPECT_EQ (dsp->reverbMixTarget, 0.5);
+}
+
+TEST (LumaireVerbDSP, SliderInputsAreNumberedInSliderOrder)
+{
+    LumaireVerbDSP dsp;
+    for (int number = 1; number <= LumaireVerbDSP::numSliderInputs; ++number)
+        dsp.setSliderInput (number, 100.0 + number);
+    dsp.setSliderInput (0, -1.0);  // ignored
+    dsp.setSliderInput (15, -1.0); // ignored
+    for (int i = 0; i < LumaireVerbDSP::numSliderInputs; ++i)
+        EXPECT_EQ (dsp.sliderInputs[(size_t) i], 101.0 + i);
+    EXPECT_EQ (LumaireVerbDSP::chorusEQ, 5);
+    EXPECT_EQ (LumaireVerbDSP::reverbMix, 14);
+}
+
+TEST (LumaireVerbDSP, SliderDerivesTheEngineValues)
+{
+    auto dsp = preparedEngine (48000.0);
+    const double inputs[] = { 12, 34, 250, 56, 78, 1, 10, 20, 30, 10, 300, 20, -100, 90 };
+    for (int number = 1; number <= LumaireVerbDSP::numSliderInputs; ++number)
+        dsp->setSliderInput (number, inputs[number - 1]);
+    dsp->cycle.counter = 0.5;
+    dsp->slider();
+
+    EXPECT_EQ (dsp->chorus.mix, 12 * 0.01);
+    EXPECT_EQ (dsp->delayMixTarget, 34 * 0.01);
+    EXPECT_EQ (dsp->delay.delaySamples, 12000.0);
+    EXPECT_EQ (dsp->delayFeedbackTarget, 56 * 0.01);
+    EXPECT_EQ (dsp->chorus.eqPosition, 78 * 0.01);
+    EXPECT_EQ (dsp->reverbTypeValue, 1.0);
+    EXPECT_EQ (dsp->frame.preDelaySamples, 480.0);
+    EXPECT_NEAR (dsp->frame.highPassCoefficient, 0.047 / std::sqrt (48000.0 / 44100.0), 1e-15);
+    EXPECT_NEAR (dsp->frame.lowPassCoefficient, 1.0 / std::sqrt (48000.0 / 44100.0), 1e-15);
+    EXPECT_EQ (dsp->frame.widthFactor, -1.0);
+    EXPECT_EQ (dsp->frame.widthCrossfeed, 0.0);
+    EXPECT_EQ (dsp->reverbMixTarget, 90 * 0.01);
+    EXPECT_EQ (dsp->cycle.counter, 0.0);
+}
+
+TEST (LumaireVerbDSP, CycleLengthFollowsThePreparedRate)
+{
+    const struct { double sr, length; } cases[] = {
+        { 22050.0, 1.0 }, { 44100.0, 1.0 }, { 48000.0, 1.0 }, { 88200.0, 2.0 },
+        { 96000.0, 2.0 }, { 144000.0, 3.0 }, { 176400.0, 4.0 }, { 192000.0, 4.0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (preparedEngine (c.sr)->cycle.length, c.length) << c.sr;
+}
+
+TEST (LumaireVerbDSP, SmoothersReachSixtyThreePercentAfterSixteenMilliseconds)
+{
+    for (double sr : { 44100.0, 48000.0, 96000.0 })
+    {
+        auto dsp = preparedEngine (sr, { { LumaireVerbDSP::delayMix, 40.0 },
+                                         { LumaireVerbDSP::delayFeedback, 80.0 },
+                                         { LumaireVerbDSP::reverbMix, 60.0 } });
+        EXPECT_EQ (dsp->smoothedReverbMix, 0.0);
+        EXPECT_EQ (dsp->smoothedDelayMix, 0.0);
+        EXPECT_EQ (dsp->smoothedDelayFeedback, 0.0);
+
+        const int samples = (int) std::lround (sr / (2.0 * reference::pi * 10.0)); // one time constant, 15.9 ms
+        harness::run (*dsp, { std::vector<float> ((size_t) samples), std::vector<float> ((size_t) samples) });
+
+        const double share = 1.0 - std::exp (-1.0);
+        EXPECT_NEAR (dsp->smoothedReverbMix / 0.6, share, 2e-3) << sr;
+        EXPECT_NEAR (dsp->smoothedDelayMix / 0.4, share, 2e-3) << sr;
+        EXPECT_NEAR (dsp->smoothedDelayFeedback / 0.8, share, 2e-3) << sr;
+    }
+}
+
+TEST (LumaireVerbDSP, SingleChannelBlockKeepsTheRightOutput)
+{
+    const auto input = reference::noise (3000, 0.5f, 7);
+    auto stereo = preparedEngine (44100.0);
+    const auto expected = harness::run (*stereo, { input, input });
+    ASSERT_NE (expected.left, expected.right);
+
+    auto mono = preparedEngine (44100.0);
+    auto buffer = input;
+    for (size_t start = 0; start < buffer.size(); start += 512)
+    {
+        float* channels[] = { buffer.data() + start };
+        mono->processBlock (channels, 1, (int) std::min<size_t> (512, buffer.size() - start));
+    }
+    EXPECT_EQ (buffer, expected.right);
+}
+
+TEST (LumaireVerbDSP, ChannelsBeyondTheSecondAreLeftAlone)
+{
+    const auto left = reference::noise (2000, 0.5f, 8), right = reference::noise (2000, 0.5f, 9);
+    auto twoChannel = preparedEngine (44100.0);
+    const auto expected = harness::run (*twoChannel, { left, right });
+
+    auto threeChannel = preparedEngine (44100.0);
+    auto a = left, b = right, c = reference::noise (2000, 0.5f, 10);
+    const auto untouched = c;
+    float* channels[] = { a.data(), b.data(), c.data() };
+    threeChannel->processBlock (channels, 3, 2000);
+    EXPECT_EQ (a, expected.left);
+    EXPECT_EQ (b, expected.right);
+    EXPECT_EQ (c, untouched);
+}
+
+TEST (LumaireVerbDSP, EmptyBlocksOnlyClampTheCycleCounter)
+{
+    auto dsp = preparedEngine (96000.0); // cycle length 2
+    std::vector<float> left { 0.5f }, right { -0.5f };
+    float* channels[] = { left.data(), right.data() };
+
+    dsp->cycle.counter = 5.0;
+    dsp->processBlock (channels, 0, 1); // no channel: nothing happens
+    EXPECT_EQ (dsp->cycle.counter, 5.0);
+    EXPECT_EQ (left[0], 0.5f);
+
+    dsp->processBlock (channels, 2, 0);
+    EXPECT_EQ (dsp->cycle.counter, 1.0);
+    EXPECT_EQ (left[0], 0.5f);
+    EXPECT_EQ (right[0], -0.5f);
+    EXPECT_EQ (dsp->chorus.phase, 0.0);
+}
+
+TEST (LumaireVerbDSP, UnknownReverbTypePassesTheInputThrough)
+{
+    for (double type : { 3.0, 0.5, -1.0, 1.0001 })
+    {
+        auto dsp = preparedEngine (44100.0, { { LumaireVerbDSP::reverbType, type } });
+        const harness::Stereo in { reference::noise (1000, 0.5f, 11), reference::noise (1000, 0.5f, 12) };
+        const auto out = harness::run (*dsp, in);
+        EXPECT_EQ (out.left, in.left) << type;
+        EXPECT_EQ (out.right, in.right) << type;
+        EXPECT_EQ (dsp->frame.writeLeft, 0.0) << "frame frozen";
+        EXPECT_EQ (dsp->frame.highPassLeft, 0.0) << "frame frozen";
+        EXPECT_NE (dsp->delay.writeLeft, 0.0) << "chorus and delay still run";
+    }
+}
+
+TEST (LumaireVerbDSP, ReverbTypesWithinToleranceRunTheirBranch)
+{
+    for (double type : { 0.0, 0.000009, 1.0, 0.999995, 2.0, 2.000009 })
+    {
+        auto dsp = preparedEngine (44100.0, { { LumaireVerbDSP::reverbType, type } });
+        harness::run (*dsp, { std::vector<float> (100, 0.1f), std::vector<float> (100, 0.1f) });
+        EXPECT_EQ (dsp->frame.writeLeft, 100.0) << type;
+    }
+}
+
+TEST (LumaireVerbDSP, OutputStaysBoundedAtLowRatesWithTheLowPassWideOpen)
+{
+    for (double sr : { 8000.0, 11025.0 })
+        for (double type : { 0.0, 1.0, 2.0 })
+        {
+            auto dsp = preparedEngine (sr, { { LumaireVerbDSP::reverbType, type },
+                                             { LumaireVerbDSP::lowPass, 20.0 },
+                                             { LumaireVerbDSP::reverbMix, 100.0 } });
+            harness::Stereo in { std::vector<float> (40000), std::vector<float> (40000) };
+            for (size_t i = 0; i < in.left.size(); ++i)
+                in.left[i] = in.right[i] = (i % 2 == 0) ? 0.5f : -0.5f; // Nyquist tone
+            const auto out = harness::run (*dsp, in);
+            float peak = 0.0f;
+            for (size_t i = 0; i < out.left.size(); ++i)
+                peak = std::max ({ peak, std::abs (out.left[i]), std::abs (out.right[i]) });
+            EXPECT_TRUE (std::isfinite (peak)) << sr << " Hz, type " << type;
+            EXPECT_LT (peak, 20.0f) << sr << " Hz, type " << type;
+        }
+}
+
+TEST (LumaireVerbDSP, PreparingAgainRestartsFromSilence)
+{
+    const harness::Stereo in { reference::noise (5000, 0.5f, 13), reference::noise (5000, 0.5f, 14) };
+    auto fresh = preparedEngine (48000.0, { { LumaireVerbDSP::reverbType, 2.0 } });
+    const auto expected = harness::run (*fresh, in);
+
+    auto reused = preparedEngine (44100.0);
+    harness::run (*reused, in);
+    reused->prepare (48000.0);
+    reused->setSliderInput (LumaireVerbDSP::reverbType, 2.0);
+    reused->slider();
+    const auto out = harness::run (*reused, in);
+    EXPECT_EQ (out.left, expected.left);
+    EXPECT_EQ (out.right, expected.right);
+}
