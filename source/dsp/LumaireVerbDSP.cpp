@@ -2,6 +2,8 @@
 
 #include "EngineMath.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr double percent = 0.01;
@@ -27,7 +29,10 @@ double LumaireVerbDSP::getSliderInput (int number) const
 
 void LumaireVerbDSP::prepare (double newSampleRate)
 {
-    sampleRate = newSampleRate;
+    // A rate no host can mean (zero, negative, not a number) would leave the
+    // lines without length; keep the previous rate instead.
+    if (std::isfinite (newSampleRate) && newSampleRate > 0.0)
+        sampleRate = newSampleRate;
     layout = SampleMemoryLayout::forSampleRate (sampleRate);
     memory.assign (SampleMemoryLayout::index (layout.totalLength), 0.0f);
     sliderInputs = builtInDefaults;

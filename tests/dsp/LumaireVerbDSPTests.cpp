@@ -200,3 +200,15 @@ TEST (LumaireVerbDSP, PreparingAgainRestartsFromSilence)
     EXPECT_EQ (out.left, expected.left);
     EXPECT_EQ (out.right, expected.right);
 }
+
+TEST (LumaireVerbDSP, MeaninglessSampleRateKeepsThePreviousOne)
+{
+    for (double rate : { 0.0, -48000.0, std::nan ("") })
+    {
+        auto dsp = preparedEngine (48000.0);
+        dsp->prepare (rate);
+        EXPECT_EQ (dsp->sampleRate, 48000.0) << rate;
+        EXPECT_EQ (dsp->memory.size(), (size_t) SampleMemoryLayout::forSampleRate (48000.0).totalLength) << rate;
+        harness::run (*dsp, { std::vector<float> (600, 0.25f), std::vector<float> (600, 0.25f) });
+    }
+}
