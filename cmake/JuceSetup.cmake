@@ -25,7 +25,9 @@ foreach(_def IN LISTS LUMAIRE_SYSTEM_CODEC_DEFINES)
     string(APPEND _juceaide_cxxflags " -D${_def}")
 endforeach()
 set(ENV{CXXFLAGS} "$ENV{CXXFLAGS}${_juceaide_cxxflags}")
-set(ENV{LDFLAGS} "$ENV{LDFLAGS} -lz -lpng -ljpeg")
+# The libraries come before the objects on its link line, so they must not
+# be dropped as unneeded.
+set(ENV{LDFLAGS} "$ENV{LDFLAGS} -Wl,--no-as-needed -lz -lpng -ljpeg")
 
 add_subdirectory("${LUMAIRE_JUCE_DIR}" "${CMAKE_BINARY_DIR}/JUCE")
 

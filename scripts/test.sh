@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs dependencies, builds, and runs the whole test suite through CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+bash scripts/build.sh
+
+BUILD_DIR="${LUMAIRE_BUILD_DIR:-build}"
+cd "$BUILD_DIR"
+ctest --output-on-failure --timeout 900 -j "${LUMAIRE_JOBS:-$(nproc)}"

@@ -1,0 +1,75 @@
+#include "FactoryPresetInstaller.h"
+
+#include "BinaryData.h"
+
+namespace
+{
+constexpr const char* vendorFolderName = "Farrowgate Plugins";
+constexpr const char* pluginFolderName = "Lumaire Verb";
+constexpr const char* factoryPresetExtension = ".vstpreset";
+constexpr size_t installBufferSize = 8192;
+} // namespace
+
+const std::array<FactoryPresetInstaller::FactoryPreset, 4>& FactoryPresetInstaller::factoryPresets()
+{
+    static const std::array<FactoryPreset, 4> presets { {
+        { "Ambient Wash", BinaryData::Ambient_Wash_vstpreset, BinaryData::Ambient_Wash_vstpresetSize },
+        { "Guitar Starting Point", BinaryData::Guitar_Starting_Point_vstpreset, BinaryData::Guitar_Starting_Point_vstpresetSize },
+        { "Long Verb", BinaryData::Long_Verb_vstpreset, BinaryData::Long_Verb_vstpresetSize },
+        { "Sheltering Sky", BinaryData::Sheltering_Sky_vstpreset, BinaryData::Sheltering_Sky_vstpresetSize },
+    } };
+    return presets;
+}
+
+juce::File FactoryPresetInstaller::factoryPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Audio")
+        .getChildFile ("Presets")
+        .getChildFile (vendorFolderName)
+        .getChildFile (pluginFolderName);
+}
+
+juce::File FactoryPresetInstaller::browserPresetFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+        .getChildFile (".vst3")
+        .getChildFile ("presets")
+        .getChildFile (vendorFolderName)
+        .getChildFile (pluginFolderName);
+}
+
+void FactoryPresetInstaller::installMissingPresets()
+{
+    installMissingPresetsInto (factoryPresetFolder());
+    installMissingPresetsInto (browserPresetFolder());
+}
+
+void FactoryPresetInstaller::installMissingPresetsInto (const juce::File& folder)
+{
+    if (! folder.exists())
+        folder.createDirectory();
+
+    for (const auto& preset : factoryPresets())
+    {
+        const auto target = folder.getChildFile (juce::String (preset.displayName) + factoryPresetExtension);
+        if (! target.exists())
+            writeAtomically (target, preset);
+    }
+}
+
+void FactoryPresetInstaller::writeAtomically (const juce::File& target, const FactoryPreset& preset)
+{
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+
+    {
+        juce::FileOutputStream out (temporary.getFile(), installBufferSize);
+        if (! out.openedOk() || ! out.write (preset.data, (size_t) preset.size))
+            return;
+        out.flush();
+        if (out.getStatus().failed())
+            return;
+    }
+
+    temporary.overwriteTargetFileWithTemporary();
+}

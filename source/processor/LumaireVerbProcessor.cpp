@@ -1,0 +1,126 @@
+#include "LumaireVerbProcessor.h"
+
+#include "FactoryPresetInstaller.h"
+#include "ParameterPush.h"
+#include "PluginState.h"
+
+LumaireVerbProcessor::LumaireVerbProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, juce::Identifier (PluginState::treeType), createParameterLayout())
+{
+    snapLiveValuesToDefaults();
+
+    dsp.sampleRate = engineRateAtConstruction;
+    lastPushed.fill (0.0f);
+
+    FactoryPresetInstaller::installMissingPresets();
+
+    for (size_t i = 0; i < parameterTable.size(); ++i)
+        rawValues[i] = parameters.getRawParameterValue (parameterTable[i].id);
+}
+
+LumaireVerbProcessor::~LumaireVerbProcessor() = default;
+
+// The parameter tree starts each live value unsnapped from the normalised
+// default (30 % comes out as 30.0000019) and writes that into its state.
+// Announcing every parameter's own value once makes the live values the exact
+// defaults; the state children are then brought in line, since the tree only
+// rewrites a property when the value has moved by more than a rounding step.
+void LumaireVerbProcessor::snapLiveValuesToDefaults()
+{
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+
+    for (const auto& spec : parameterTable)
+    {
+        auto child = parameters.state.getChildWithProperty ("id", spec.id);
+        if (child.isValid())
+            child.setProperty ("value", (double) parameters.getRawParameterValue (spec.id)->load(), nullptr);
+    }
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout LumaireVerbProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    for (const auto& spec : parameterTable)
+    {
+        const juce::ParameterID id { spec.id, 0 };
+
+        if (spec.isChoice)
+        {
+            juce::StringArray choices;
+            for (const auto* name : reverbTypeNames)
+                choices.add (name);
+            layout.add (std::make_unique<juce::AudioParameterChoice> (id, spec.name, choices, (int) spec.defaultValue));
+        }
+        else
+        {
+            layout.add (std::make_unique<juce::AudioParameterFloat> (
+                id,
+                spec.name,
+                juce::NormalisableRange<float> (spec.minValue, spec.maxValue, spec.step, 1.0f),
+                spec.defaultValue,
+                juce::AudioParameterFloatAttributes().withLabel (spec.label)));
+        }
+    }
+
+    return layout;
+}
+
+const juce::String LumaireVerbProcessor::getName() const { return "Lumaire Verb"; }
+
+void LumaireVerbProcessor::prepareToPlay (double sampleRate, int)
+{
+    dsp.prepare (sampleRate);
+    pushParameters (rawValues, lastPushed, dsp, PushKind::full);
+}
+
+void LumaireVerbProcessor::releaseResources() {}
+
+void LumaireVerbProcessor::pushParamsToDSP()
+{
+    pushParameters (rawValues, lastPushed, dsp, PushKind::changedOnly);
+}
+
+void LumaireVerbProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    pushParamsToDSP();
+    dsp.processBlock (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples());
+}
+
+double LumaireVerbProcessor::getTailLengthSeconds() const { return tailLengthSeconds; }
+bool LumaireVerbProcessor::acceptsMidi() const { return false; }
+bool LumaireVerbProcessor::producesMidi() const { return false; }
+bool LumaireVerbProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* LumaireVerbProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool LumaireVerbProcessor::hasEditor() const { return true; }
+
+int LumaireVerbProcessor::getNumPrograms() { return 1; }
+int LumaireVerbProcessor::getCurrentProgram() { return 0; }
+void LumaireVerbProcessor::setCurrentProgram (int) {}
+const juce::String LumaireVerbProcessor::getProgramName (int) { return "Default"; }
+void LumaireVerbProcessor::changeProgramName (int, const juce::String&) {}
+
+void LumaireVerbProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    PluginState::save (parameters, destData);
+}
+
+void LumaireVerbProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    PluginState::restore (parameters, data, sizeInBytes);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new LumaireVerbProcessor();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "LumaireVerbDSP.h"
+#include "ParameterTable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+// The processor a host instantiates: owns the parameter tree and the engine,
+// and is the thin layer between them.
+class LumaireVerbProcessor : public juce::AudioProcessor
+{
+public:
+    LumaireVerbProcessor();
+    ~LumaireVerbProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // Pushes the parameter values that changed since the last push.
+    void pushParamsToDSP();
+
+    const LumaireVerbDSP& getEngine() const noexcept { return dsp; }
+
+    juce::AudioProcessorValueTreeState parameters;
+
+private:
+    void snapLiveValuesToDefaults();
+
+    LumaireVerbDSP dsp;
+    std::array<std::atomic<float>*, numParameters> rawValues {};
+    std::array<float, numParameters> lastPushed {};
+
+    static constexpr double engineRateAtConstruction = 44100.0;
+    static constexpr double tailLengthSeconds = 2.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumaireVerbProcessor)
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The plug-in's whole state is its parameter values. This class moves them
+// between the parameter tree and the forms they take outside the program:
+// the binary state blob exchanged with hosts and the XML document that preset
+// files hold.
+class PluginState
+{
+public:
+    static constexpr const char* treeType = "Parameters";
+    static constexpr const char* userPresetExtension = ".preset";
+
+    // Replaces the block's contents with the state blob of the current values.
+    static void save (juce::AudioProcessorValueTreeState& parameters, juce::MemoryBlock& destData);
+
+    // Restores the values from a state blob; anything malformed is ignored.
+    static void restore (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes);
+
+    // Applies a state document; returns false and changes nothing when the
+    // document is not a parameter state.
+    static bool applyXml (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& document);
+
+    // The state document of the current values, as a user preset file holds it.
+    static std::unique_ptr<juce::XmlElement> createDocument (juce::AudioProcessorValueTreeState& parameters);
+    static bool writeUserPreset (juce::AudioProcessorValueTreeState& parameters, const juce::File& file);
+
+private:
+    static bool hasUsableValues (const juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& document);
+};

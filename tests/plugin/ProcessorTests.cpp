@@ -1,0 +1,101 @@
+#include "LumaireVerbProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <xmmintrin.h>
+
+TEST (Processor, AnswersTheHost)
+{
+    LumaireVerbProcessor processor;
+    EXPECT_EQ (processor.getName(), "Lumaire Verb");
+    EXPECT_EQ (processor.getTailLengthSeconds(), 2.0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    processor.setCurrentProgram (3);
+    processor.changeProgramName (0, "Renamed");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+    EXPECT_EQ (processor.getProgramName (7), "Default");
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+
+    ASSERT_EQ (processor.getBusCount (true), 1);
+    ASSERT_EQ (processor.getBusCount (false), 1);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (processor.getBus (true, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (processor.getBus (false, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+    EXPECT_EQ (processor.getEngine().sampleRate, 44100.0);
+}
+
+TEST (Processor, FlushesDenormalsOnlyWhileProcessing)
+{
+    LumaireVerbProcessor processor;
+    processor.prepareToPlay (44100.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear();
+    juce::MidiBuffer midi;
+
+    const unsigned int before = _mm_getcsr();
+    _mm_setcsr (before & ~0x8040u);
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (_mm_getcsr() & 0x8040u, 0u);
+    _mm_setcsr (before);
+}
+
+TEST (Processor, ProcessesOneTwoAndThreeChannelBuffers)
+{
+    for (int channels : { 1, 2, 3 })
+    {
+        LumaireVerbProcessor processor;
+        processor.prepareToPlay (44100.0, 256);
+        juce::AudioBuffer<float> buffer (channels, 256);
+        juce::MidiBuffer midi;
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < 256; ++i)
+                buffer.setSample (ch, i, 0.25f * std::sin (0.05f * (float) (i + 31 * ch)));
+        const juce::AudioBuffer<float> input (buffer);
+
+        processor.processBlock (buffer, midi);
+
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < 256; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i)));
+        if (channels == 3)
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ (buffer.getSample (2, i), input.getSample (2, i)) << "only channels 0 and 1 change";
+        EXPECT_NE (buffer.getMagnitude (0, 0, 256), input.getMagnitude (0, 0, 256));
+    }
+}
+
+TEST (Processor, RendersTheSameBitsTwice)
+{
+    const auto render = []
+    {
+        LumaireVerbProcessor processor;
+        processor.prepareToPlay (48000.0, 100);
+        juce::AudioBuffer<float> buffer (2, 100);
+        juce::MidiBuffer midi;
+        std::vector<float> out;
+        for (int block = 0; block < 50; ++block)
+        {
+            for (int i = 0; i < 100; ++i)
+            {
+                buffer.setSample (0, i, block < 5 ? 0.3f * std::sin (0.01f * (float) (block * 100 + i)) : 0.0f);
+                buffer.setSample (1, i, block < 5 ? 0.2f : 0.0f);
+            }
+            processor.processBlock (buffer, midi);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 100);
+            out.insert (out.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + 100);
+        }
+        return out;
+    };
+    const auto first = render();
+    const auto second = render();
+    ASSERT_EQ (first.size(), second.size());
+    EXPECT_EQ (std::memcmp (first.data(), second.data(), first.size() * sizeof (float)), 0);
+}

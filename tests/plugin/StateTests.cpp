@@ -1,0 +1,224 @@
+#include "BinaryData.h"
+#include "FactoryPresetInstaller.h"
+#include "LumaireVerbProcessor.h"
+#include "PluginState.h"
+#include "VstPresetFile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const char* const defaultDocument =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Parameters>"
+    "<PARAM id=\"chorusEQ\" value=\"50.0\"/><PARAM id=\"chorusLevel\" value=\"45.0\"/>"
+    "<PARAM id=\"delayFeedback\" value=\"26.0\"/><PARAM id=\"delayMix\" value=\"30.0\"/>"
+    "<PARAM id=\"delayTime\" value=\"375.0\"/><PARAM id=\"highPass\" value=\"140.0\"/>"
+    "<PARAM id=\"lowPass\" value=\"10.0\"/><PARAM id=\"preDelay\" value=\"0.0\"/>"
+    "<PARAM id=\"reverbDampen\" value=\"25.0\"/><PARAM id=\"reverbDecay\" value=\"65.0\"/>"
+    "<PARAM id=\"reverbMix\" value=\"50.0\"/><PARAM id=\"reverbSize\" value=\"75.0\"/>"
+    "<PARAM id=\"reverbType\" value=\"0.0\"/><PARAM id=\"width\" value=\"100.0\"/>"
+    "</Parameters>";
+
+juce::MemoryBlock blobOf (const std::string& text, juce::uint32 magic = 0x21324356, std::optional<juce::int32> length = {})
+{
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) magic);
+    out.writeInt (length.value_or ((juce::int32) text.size()));
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+std::string documentWith (const std::string& id, const std::string& value)
+{
+    std::string doc = defaultDocument;
+    const auto key = "id=\"" + id + "\" value=\"";
+    const auto start = doc.find (key) + key.size();
+    doc.replace (start, doc.find ('"', start) - start, value);
+    return doc;
+}
+
+juce::MemoryBlock saved (LumaireVerbProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+float valueOf (LumaireVerbProcessor& processor, const char* id)
+{
+    return processor.parameters.getRawParameterValue (id)->load();
+}
+
+void restore (LumaireVerbProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+} // namespace
+
+TEST (PluginState, SaveAfterConstructionIsTheDefaultBlob)
+{
+    LumaireVerbProcessor processor;
+    EXPECT_EQ (saved (processor), blobOf (defaultDocument));
+}
+
+TEST (PluginState, RejectsMalformedDataAndChangesNothing)
+{
+    const std::string changed = documentWith ("delayTime", "500.0");
+    const std::string wrongRoot = std::string (changed).replace (changed.find ("<Parameters>"), 12, "<Settings>");
+    auto truncated = blobOf (changed);
+    truncated.setSize (8);
+    const auto swappedMagic = blobOf (changed, 0x56433221);
+
+    const struct { const char* what; juce::MemoryBlock blob; } cases[] = {
+        { "eight bytes", truncated },
+        { "byte-swapped magic", swappedMagic },
+        { "zero length", blobOf (changed, 0x21324356, 0) },
+        { "negative length", blobOf (changed, 0x21324356, -5) },
+        { "not XML", blobOf ("this is not a document") },
+        { "other root tag", blobOf (std::string (wrongRoot).replace (wrongRoot.find ("</Parameters>"), 13, "</Settings>")) },
+        { "NaN value", blobOf (documentWith ("delayTime", "nan")) },
+        { "infinite value", blobOf (documentWith ("delayTime", "inf")) },
+        { "huge value", blobOf (documentWith ("delayTime", "1e999")) },
+        { "text value", blobOf (documentWith ("delayTime", "loud")) },
+        { "empty", juce::MemoryBlock() },
+    };
+
+    for (const auto& c : cases)
+    {
+        LumaireVerbProcessor processor;
+        processor.parameters.getParameter ("reverbMix")->setValueNotifyingHost (0.25f);
+        const auto before = saved (processor);
+        restore (processor, c.blob);
+        EXPECT_EQ (saved (processor), before) << c.what;
+    }
+
+    LumaireVerbProcessor processor;
+    processor.setStateInformation (nullptr, 100);
+    EXPECT_EQ (valueOf (processor, "delayTime"), 375.0f);
+}
+
+TEST (PluginState, AcceptsTheRootInAnyCaseAndCutsAnOverlongLength)
+{
+    LumaireVerbProcessor lower;
+    std::string doc = documentWith ("delayTime", "500.0");
+    doc.replace (doc.find ("<Parameters>"), 12, "<parameters>");
+    doc.replace (doc.find ("</Parameters>"), 13, "</parameters>");
+    restore (lower, blobOf (doc));
+    EXPECT_EQ (valueOf (lower, "delayTime"), 500.0f);
+
+    LumaireVerbProcessor overlong;
+    restore (overlong, blobOf (documentWith ("delayTime", "600.0"), 0x21324356, 1 << 30));
+    EXPECT_EQ (valueOf (overlong, "delayTime"), 600.0f);
+}
+
+TEST (PluginState, ClampsSnapsAndDefaultsMissingValues)
+{
+    const struct { const char* id; const char* stored; float expected; } cases[] = {
+        { "chorusLevel", "500", 100.0f },
+        { "chorusLevel", "-3", 0.0f },
+        { "highPass", "12.3", 50.0f },
+        { "highPass", "142.4", 140.0f },
+        { "preDelay", "0.26", 0.3f },
+        { "reverbType", "7", 2.0f },
+        { "width", "-0.4", 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        LumaireVerbProcessor processor;
+        restore (processor, blobOf (documentWith (c.id, c.stored)));
+        EXPECT_NEAR (valueOf (processor, c.id), c.expected, 1e-6f) << c.id << " = " << c.stored;
+    }
+
+    LumaireVerbProcessor processor;
+    processor.parameters.getParameter ("delayTime")->setValueNotifyingHost (0.9f);
+    std::string doc = defaultDocument;
+    doc.erase (doc.find ("<PARAM id=\"delayTime\""), std::string ("<PARAM id=\"delayTime\" value=\"375.0\"/>").size());
+    restore (processor, blobOf (doc));
+    EXPECT_EQ (valueOf (processor, "delayTime"), 375.0f);
+}
+
+TEST (PluginState, KeepsUnknownChildrenAndSavesThemAgain)
+{
+    std::string doc = documentWith ("width", "20.0");
+    doc.insert (doc.find ("</Parameters>"), "<PARAM id=\"futureKnob\" value=\"3.0\"/><Note text=\"hi\"/>");
+    LumaireVerbProcessor processor;
+    restore (processor, blobOf (doc));
+    EXPECT_EQ (valueOf (processor, "width"), 20.0f);
+    const auto again = saved (processor);
+    const std::string text (static_cast<const char*> (again.getData()) + 8, again.getSize() - 9);
+    EXPECT_EQ (text, doc);
+}
+
+TEST (PluginState, RoundTripsBetweenInstancesByteForByte)
+{
+    LumaireVerbProcessor first;
+    const struct { const char* id; float value; } settings[] = {
+        { "preDelay", 10.6f }, { "lowPass", 8.3f }, { "width", -150.0f }, { "reverbType", 1.0f }, { "reverbMix", 0.0f },
+    };
+    for (const auto& s : settings)
+        first.parameters.getParameter (s.id)->setValueNotifyingHost (first.parameters.getParameterRange (s.id).convertTo0to1 (s.value));
+    const auto state = saved (first);
+    const std::string text (static_cast<const char*> (state.getData()) + 8, state.getSize() - 9);
+    EXPECT_NE (text.find ("<PARAM id=\"preDelay\" value=\"10.60000038146973\"/>"), std::string::npos) << text;
+    EXPECT_NE (text.find ("<PARAM id=\"width\" value=\"-150.0\"/>"), std::string::npos) << text;
+
+    LumaireVerbProcessor second;
+    restore (second, state);
+    for (const auto& spec : parameterTable)
+        EXPECT_EQ (valueOf (second, spec.id), valueOf (first, spec.id)) << spec.id;
+    EXPECT_EQ (saved (second), state);
+}
+
+TEST (FactoryPresets, EmbeddedFilesHaveTheirSizesAndRestoreTheirValues)
+{
+    // chorusLevel, chorusEQ, delayMix, delayTime, delayFeedback, reverbType, reverbSize,
+    // reverbDecay, reverbDampen, preDelay, highPass, lowPass, width, reverbMix
+    const struct { int size; std::array<float, 14> values; } expected[] = {
+        // Ambient Wash stores width as 99.99999237060547, which snaps to 100.
+        { 730, { 56, 76, 42, 303, 46, 1, 80, 76, 30, 0, 140, 10, 100, 100 } },
+        { 727, { 0, 8, 18, 167, 24, 2, 40, 15, 20, 10.60000038146973f, 50, 10, 36, 16 } },
+        { 730, { 31, 62, 18, 348, 56, 0, 87, 72, 57, 8.800000190734863f, 300, 10, 36, 21 } },
+        { 743, { 88, 58, 31, 348, 72, 0, 87, 60, 25, 16.60000038146973f, 160, 8.300000190734863f, 150, 0 } },
+    };
+
+    const auto& presets = FactoryPresetInstaller::factoryPresets();
+    for (size_t p = 0; p < presets.size(); ++p)
+    {
+        const auto& preset = presets[p];
+        SCOPED_TRACE (preset.displayName);
+        ASSERT_EQ (preset.size, expected[p].size);
+        EXPECT_EQ (std::memcmp (preset.data + 8, "ABCDEF019182FAEB467267744C6D5276", 32), 0);
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt64 (preset.data + 40), (juce::uint64) preset.size - 28);
+
+        // The whole component chunk goes to the processor; the wrapper's block after the blob is ignored.
+        const auto chunk = VstPresetFile::componentState (preset.data, (size_t) preset.size);
+        ASSERT_EQ (chunk.getSize(), (size_t) preset.size - 76);
+        LumaireVerbProcessor processor;
+        restore (processor, chunk);
+        for (size_t i = 0; i < 14; ++i)
+            EXPECT_EQ (valueOf (processor, parameterTable[i].id), expected[p].values[i]) << parameterTable[i].id;
+
+        // Saving those values again gives the embedded blob: the files agree with the processor.
+        const auto again = saved (processor);
+        ASSERT_LT (again.getSize(), chunk.getSize());
+        EXPECT_EQ (std::memcmp (again.getData(), chunk.getData(), again.getSize()), 0);
+    }
+}
+
+TEST (PluginState, UserPresetFileIsTheDocumentWithCrLfAndNoByteOrderMark)
+{
+    LumaireVerbProcessor processor;
+    const auto file = juce::File::createTempFile (".preset");
+    ASSERT_TRUE (PluginState::writeUserPreset (processor.parameters, file));
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const std::string text (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    file.deleteFile();
+
+    EXPECT_EQ (text.rfind ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Parameters>\r\n", 0), 0u) << text;
+    EXPECT_NE (text.find ("\r\n  <PARAM id=\"chorusEQ\" value=\"50.0\"/>\r\n"), std::string::npos);
+    EXPECT_EQ (text.substr (text.size() - 15), "</Parameters>\r\n");
+    EXPECT_EQ (text.find ("\n\n"), std::string::npos) << "every line ends with CR LF";
+}

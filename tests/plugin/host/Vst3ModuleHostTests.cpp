@@ -1,0 +1,163 @@
+// Loads the built VST 3 module through the framework's VST 3 hosting and
+// checks what a DAW sees: identity, parameters, processing and state.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct HostedModule
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> descriptions;
+
+    // The bundle folder: <name>.vst3/Contents/x86_64-linux/<name>.so
+    static juce::String bundlePath()
+    {
+        return juce::File (LUMAIRE_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
+    }
+
+    HostedModule() { format.findAllTypesForFile (descriptions, bundlePath()); }
+
+    std::unique_ptr<juce::AudioPluginInstance> createInstance (double rate = 44100.0, int block = 512)
+    {
+        if (descriptions.isEmpty())
+            return nullptr;
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*descriptions[0], rate, block, error);
+        EXPECT_TRUE (error.isEmpty()) << error;
+        return instance;
+    }
+};
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+    return nullptr;
+}
+
+juce::MemoryBlock readResource (const char* fileName)
+{
+    juce::MemoryBlock data;
+    juce::File (LUMAIRE_RESOURCES_DIR).getChildFile (fileName).loadFileAsData (data);
+    return data;
+}
+} // namespace
+
+TEST (Vst3Module, DescribesThePlugin)
+{
+    HostedModule module;
+    ASSERT_EQ (module.descriptions.size(), 1);
+    const auto& description = *module.descriptions[0];
+    EXPECT_EQ (description.name, "Lumaire Verb");
+    EXPECT_EQ (description.manufacturerName, "Farrowgate Plugins");
+    EXPECT_EQ (description.version, "1.0.0");
+    EXPECT_EQ (description.category, "Fx|Fx|Reverb");
+    EXPECT_EQ (description.pluginFormatName, "VST3");
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 2);
+    EXPECT_EQ (description.numOutputChannels, 2);
+}
+
+TEST (Vst3Module, ShowsTheFourteenParametersAndTheWrappersBypass)
+{
+    HostedModule module;
+    auto instance = module.createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    const char* names[] = { "Chorus Level (%)", "Chorus EQ (LO-HI)", "Delay Mix (%)", "Delay Time (ms)",
+                            "Delay Feedback (%)", "Reverb Type", "Reverb Size (%)", "Reverb Decay (%)",
+                            "Reverb Dampen (%)", "Pre-Delay (ms)", "High-Pass (Hz)", "Low-Pass (kHz)",
+                            "Width (%)", "Reverb Mix (%)" };
+    const auto& parameters = instance->getParameters();
+    ASSERT_EQ (parameters.size(), 15) << "no program-change parameter for a single program";
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ (parameters[i]->getName (100), names[i]);
+    EXPECT_EQ (instance->getBypassParameter(), parameters[14]);
+
+    auto* delayTime = findParameter (*instance, "Delay Time (ms)");
+    ASSERT_NE (delayTime, nullptr);
+    EXPECT_EQ (delayTime->getCurrentValueAsText(), "375");
+    EXPECT_EQ (delayTime->getLabel(), " ms");
+    EXPECT_EQ (findParameter (*instance, "Reverb Type")->getCurrentValueAsText(), "Verbity2");
+}
+
+TEST (Vst3Module, ProcessesABlockOfAudio)
+{
+    HostedModule module;
+    auto instance = module.createInstance();
+    ASSERT_NE (instance, nullptr);
+    instance->enableAllBuses();
+    instance->prepareToPlay (44100.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    float outputEnergy = 0.0f;
+    for (int block = 0; block < 40; ++block)
+    {
+        buffer.clear();
+        if (block == 0)
+            buffer.setSample (0, 0, 1.0f), buffer.setSample (1, 0, 1.0f);
+        instance->processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+            {
+                const float s = buffer.getSample (ch, i);
+                ASSERT_TRUE (std::isfinite (s));
+                outputEnergy += s * s;
+            }
+    }
+    EXPECT_GT (outputEnergy, 0.0f);
+    instance->releaseResources();
+}
+
+TEST (Vst3Module, StateRoundTripsBetweenInstances)
+{
+    HostedModule module;
+    auto first = module.createInstance();
+    auto second = module.createInstance();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    findParameter (*first, "Reverb Type")->setValueNotifyingHost (1.0f);
+    findParameter (*first, "Pre-Delay (ms)")->setValueNotifyingHost (0.106f);
+    findParameter (*first, "Width (%)")->setValueNotifyingHost (0.0f);
+
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ (second->getParameters()[i]->getCurrentValueAsText(), first->getParameters()[i]->getCurrentValueAsText())
+            << first->getParameters()[i]->getName (100);
+    EXPECT_EQ (findParameter (*second, "Reverb Type")->getCurrentValueAsText(), "Dattorro");
+    EXPECT_EQ (findParameter (*second, "Width (%)")->getCurrentValueAsText(), "-150");
+
+    juce::MemoryBlock again;
+    second->getStateInformation (again);
+    EXPECT_EQ (again, state);
+}
+
+TEST (Vst3Module, LoadsEachFactoryPresetFile)
+{
+    HostedModule module;
+    const struct { const char* file; const char* type; const char* mix; const char* width; } presets[] = {
+        { "Ambient_Wash.vstpreset", "Bloom", "100", "100" },
+        { "Guitar_Starting_Point.vstpreset", "Dattorro", "16", "36" },
+        { "Long_Verb.vstpreset", "Verbity2", "21", "36" },
+        { "Sheltering_Sky.vstpreset", "Verbity2", "0", "150" },
+    };
+    for (const auto& preset : presets)
+    {
+        auto instance = module.createInstance();
+        ASSERT_NE (instance, nullptr);
+        ASSERT_TRUE (juce::VST3PluginFormat::setStateFromVSTPresetFile (instance.get(), readResource (preset.file)))
+            << preset.file;
+        EXPECT_EQ (findParameter (*instance, "Reverb Type")->getCurrentValueAsText(), preset.type) << preset.file;
+        EXPECT_EQ (findParameter (*instance, "Reverb Mix (%)")->getCurrentValueAsText(), preset.mix) << preset.file;
+        EXPECT_EQ (findParameter (*instance, "Width (%)")->getCurrentValueAsText(), preset.width) << preset.file;
+    }
+}
