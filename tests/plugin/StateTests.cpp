@@ -138,9 +138,9 @@ TEST (PluginState, ClampsSnapsAndDefaultsMissingValues)
     EXPECT_EQ (valueOf (processor, "delayTime"), 375.0f);
 }
 
-TEST (PluginState, KeepsUnknownChildrenAndSavesThemAgain)
+TEST (PluginState, KeepsUnknownChildrenAndAttributesAndSavesThemAgain)
 {
-    std::string doc = documentWith ("width", "20.0");
+    std::string doc = documentWith ("width", "20.0\" colour=\"red");
     doc.insert (doc.find ("</Parameters>"), "<PARAM id=\"futureKnob\" value=\"3.0\"/><Note text=\"hi\"/>");
     LumaireVerbProcessor processor;
     restore (processor, blobOf (doc));
