@@ -46,6 +46,8 @@ public:
     double dampingBase() const { return dampingBaseValue; }
     double leftLength (int stage, int branch) const { return left.length[stage][branch]; }
     double rightLength (int stage, int branch) const { return right.length[stage][branch]; }
+    double leftDraw() const { return left.draw; }
+    double rightDraw() const { return right.draw; }
 
 private:
     struct Channel
