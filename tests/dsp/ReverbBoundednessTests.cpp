@@ -1,0 +1,159 @@
+#include "BloomNetwork.h"
+#include "DattorroNetwork.h"
+#include "EngineHarness.h"
+#include "LumaireVerbDSP.h"
+#include "ReferenceReverbs.h"
+#include "ScopedFlushToZero.h"
+#include "Verbity2Network.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+// A short sweep over the corners of size, decay and dampen at 44.1 and
+// 192 kHz: hot noise (four full-scale units at the network, or full scale
+// into the whole engine), then silence. Nothing may turn into a non-number,
+// and each network keeps its own bound. The long version of this sweep is the
+// reverb-sweep tool.
+
+namespace
+{
+struct Corner
+{
+    double size, decay, dampen;
+};
+
+std::vector<Corner> corners()
+{
+    std::vector<Corner> all;
+    for (double size : { 0.0, 100.0 })
+        for (double decay : { 0.0, 100.0 })
+            for (double dampen : { 0.0, 100.0 })
+                all.push_back ({ size, decay, dampen });
+    return all;
+}
+
+std::string describe (const char* what, const Corner& c, double sampleRate)
+{
+    return std::string (what) + " size " + std::to_string ((int) c.size) + " decay " + std::to_string ((int) c.decay)
+           + " dampen " + std::to_string ((int) c.dampen) + " at " + std::to_string ((int) sampleRate);
+}
+
+struct Extent
+{
+    double peak = 0.0;
+    bool finite = true;
+
+    void add (double uL, double uR)
+    {
+        finite = finite && std::isfinite (uL) && std::isfinite (uR);
+        peak = std::max ({ peak, std::abs (uL), std::abs (uR) });
+    }
+};
+
+bool allFinite (const std::vector<float>& memory)
+{
+    return std::all_of (memory.begin(), memory.end(), [] (float x) { return std::isfinite (x); });
+}
+
+constexpr double hotSeconds = 0.3, quietSeconds = 0.2;
+constexpr double hotAmplitude = 4.0;
+
+// Runs process(xL, xR, uL, uR) over hot noise and then silence.
+template <typename Process>
+Extent sweep (double sampleRate, Process&& process)
+{
+    const int hot = (int) (hotSeconds * sampleRate), total = hot + (int) (quietSeconds * sampleRate);
+    const auto left = reverbref::noise (hot, hotAmplitude, 31u), right = reverbref::noise (hot, hotAmplitude, 32u);
+    Extent extent;
+    for (int n = 0; n < total; ++n)
+    {
+        double uL, uR;
+        process (n < hot ? left[(size_t) n] : 0.0, n < hot ? right[(size_t) n] : 0.0, uL, uR);
+        extent.add (uL, uR);
+    }
+    return extent;
+}
+} // namespace
+
+TEST (ReverbBoundedness, NetworksAtTheCorners)
+{
+    ScopedFlushToZero flushToZero;
+    for (double sampleRate : { 44100.0, 192000.0 })
+        for (const Corner& c : corners())
+        {
+            ReverbCycle cycle;
+            cycle.length = ReverbCycle::lengthForRate (sampleRate);
+            {
+                std::vector<float> memory (Verbity2Network::regionLength);
+                GlibcRandom random;
+                Verbity2Network network;
+                network.prepare (memory.data(), random);
+                network.updateCoefficients (c.size, c.decay, c.dampen);
+                const Extent e = sweep (sampleRate, [&] (double xL, double xR, double& uL, double& uR) {
+                    network.process (xL, xR, cycle, uL, uR);
+                    network.drawRandom (random);
+                });
+                EXPECT_TRUE (e.finite && allFinite (memory)) << describe ("Verbity2", c, sampleRate);
+                EXPECT_LT (e.peak, 1e4) << describe ("Verbity2", c, sampleRate);
+            }
+            {
+                std::vector<float> memory (BloomNetwork::regionLength);
+                BloomNetwork network;
+                network.prepare (memory.data());
+                network.updateCoefficients (c.size, c.decay, c.dampen);
+                const Extent e = sweep (sampleRate, [&] (double xL, double xR, double& uL, double& uR) {
+                    network.process (xL, xR, cycle, uL, uR);
+                });
+                EXPECT_TRUE (e.finite && allFinite (memory)) << describe ("Bloom", c, sampleRate);
+                EXPECT_LE (e.peak, (double) (float) (reverbref::pi / 2)) << describe ("Bloom", c, sampleRate);
+            }
+            {
+                std::vector<float> memory (DattorroNetwork::regionLength);
+                DattorroNetwork network;
+                network.prepare (memory.data(), sampleRate);
+                network.updateCoefficients (c.size, c.decay, c.dampen);
+                const Extent e = sweep (sampleRate, [&] (double xL, double xR, double& uL, double& uR) {
+                    network.process (xL, xR, uL, uR);
+                });
+                EXPECT_TRUE (e.finite && allFinite (memory)) << describe ("Dattorro", c, sampleRate);
+                EXPECT_LE (e.peak, 2.0) << describe ("Dattorro", c, sampleRate);
+            }
+        }
+}
+
+TEST (ReverbBoundedness, WholeEngineAtTheCorners)
+{
+    ScopedFlushToZero flushToZero;
+    for (double sampleRate : { 44100.0, 192000.0 })
+        for (int type = 0; type <= 2; ++type)
+            for (const Corner& c : corners())
+            {
+                auto dsp = harness::preparedEngine (sampleRate, { { LumaireVerbDSP::reverbType, (double) type },
+                                                                  { LumaireVerbDSP::reverbSize, c.size },
+                                                                  { LumaireVerbDSP::reverbDecay, c.decay },
+                                                                  { LumaireVerbDSP::reverbDampen, c.dampen },
+                                                                  { LumaireVerbDSP::delayFeedback, 95.0 },
+                                                                  { LumaireVerbDSP::reverbMix, 100.0 } });
+                const int hot = (int) (hotSeconds * sampleRate), total = hot + (int) (quietSeconds * sampleRate);
+                harness::Stereo signal;
+                for (double x : reverbref::noise (total, 1.0, 41u))
+                    signal.left.push_back (signal.left.size() < (size_t) hot ? (float) x : 0.0f);
+                for (double x : reverbref::noise (total, 1.0, 42u))
+                    signal.right.push_back (signal.right.size() < (size_t) hot ? (float) x : 0.0f);
+                const auto out = harness::run (*dsp, signal);
+
+                const std::string what = describe (type == 0 ? "Verbity2" : type == 1 ? "Bloom" : "Dattorro", c, sampleRate);
+                EXPECT_TRUE (allFinite (out.left) && allFinite (out.right) && allFinite (dsp->memory)) << what;
+                const auto peak = [] (const std::vector<float>& v) {
+                    float p = 0.0f;
+                    for (float x : v)
+                        p = std::max (p, std::abs (x));
+                    return p;
+                };
+                EXPECT_LT (std::max (peak (out.left), peak (out.right)), 1e4f) << what;
+            }
+}
