@@ -1,0 +1,334 @@
+// lumaire-reverb-sweep: drives each reverb network, and the whole engine,
+// with hot noise and then silence at every corner of size, decay and dampen
+// (0 and 100 % each) at 44.1 and 192 kHz, and reports peaks, the level at the
+// end of the silence and whether everything stayed a finite number. Then it
+// measures the decay time (RT60) of each reverb type at the default settings
+// from an impulse at 44.1 kHz.
+//
+//   lumaire-reverb-sweep [hot seconds = 60] [silent seconds = 30]
+
+#include "BloomNetwork.h"
+#include "DattorroNetwork.h"
+#include "GlibcRandom.h"
+#include "LumaireVerbDSP.h"
+#include "ReverbCycle.h"
+#include "ScopedFlushToZero.h"
+#include "Verbity2Network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr double networkNoiseAmplitude = 4.0; // full-scale units at the network input
+constexpr double engineNoiseAmplitude = 1.0;  // full scale at the plug-in input
+constexpr double endWindowSeconds = 0.1;
+const char* const typeNames[] = { "Verbity2", "Bloom", "Dattorro" };
+
+class Noise
+{
+public:
+    explicit Noise (std::uint32_t seed) : state (seed) {}
+    double next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return (double) (state >> 8) / 8388608.0 - 1.0;
+    }
+
+private:
+    std::uint32_t state;
+};
+
+struct Corner
+{
+    double size, decay, dampen;
+};
+
+std::vector<Corner> corners()
+{
+    std::vector<Corner> all;
+    for (double size : { 0.0, 100.0 })
+        for (double decay : { 0.0, 100.0 })
+            for (double dampen : { 0.0, 100.0 })
+                all.push_back ({ size, decay, dampen });
+    return all;
+}
+
+struct Report
+{
+    double hotPeak = 0.0, silentPeak = 0.0, endLevel = 0.0, largestStored = 0.0;
+    bool finite = true;
+};
+
+using StereoProcess = std::function<void (double, double, double&, double&)>;
+
+Report drive (double sampleRate, double hotSeconds, double silentSeconds, double amplitude, const StereoProcess& process)
+{
+    Noise left (17u), right (23u);
+    const long hot = (long) (hotSeconds * sampleRate);
+    const long total = hot + (long) (silentSeconds * sampleRate);
+    const long endStart = total - (long) (endWindowSeconds * sampleRate);
+    Report r;
+    for (long n = 0; n < total; ++n)
+    {
+        const bool isHot = n < hot;
+        const double xL = isHot ? amplitude * left.next() : 0.0;
+        const double xR = isHot ? amplitude * right.next() : 0.0;
+        double uL = 0.0, uR = 0.0;
+        process (xL, xR, uL, uR);
+        const double level = std::max (std::abs (uL), std::abs (uR));
+        r.finite = r.finite && std::isfinite (uL) && std::isfinite (uR);
+        (isHot ? r.hotPeak : r.silentPeak) = std::max (isHot ? r.hotPeak : r.silentPeak, level);
+        if (n >= endStart)
+            r.endLevel = std::max (r.endLevel, level);
+    }
+    return r;
+}
+
+void inspect (const std::vector<float>& memory, Report& r)
+{
+    for (float x : memory)
+    {
+        r.finite = r.finite && std::isfinite (x);
+        r.largestStored = std::max (r.largestStored, (double) std::abs (x));
+    }
+}
+
+void printReport (const char* what, double sampleRate, const Corner& c, const Report& r, const char* note = "")
+{
+    std::printf ("%-9s %6.0f Hz  size %3.0f decay %3.0f dampen %3.0f | peak %10.4g  silent peak %10.4g  end %10.4g"
+                 "  stored %10.4g  %s %s\n",
+                 what, sampleRate, c.size, c.decay, c.dampen, r.hotPeak, r.silentPeak, r.endLevel, r.largestStored,
+                 r.finite ? "finite" : "NOT FINITE", note);
+    std::fflush (stdout);
+}
+
+Report sweepVerbity2 (double sampleRate, const Corner& c, double hot, double silent)
+{
+    std::vector<float> memory (Verbity2Network::regionLength);
+    GlibcRandom random;
+    Verbity2Network network;
+    ReverbCycle cycle;
+    cycle.length = ReverbCycle::lengthForRate (sampleRate);
+    network.prepare (memory.data(), random);
+    network.updateCoefficients (c.size, c.decay, c.dampen);
+    Report r = drive (sampleRate, hot, silent, networkNoiseAmplitude, [&] (double xL, double xR, double& uL, double& uR) {
+        network.process (xL, xR, cycle, uL, uR);
+        network.drawRandom (random);
+    });
+    inspect (memory, r);
+    return r;
+}
+
+Report sweepBloom (double sampleRate, const Corner& c, double hot, double silent)
+{
+    std::vector<float> memory (BloomNetwork::regionLength);
+    BloomNetwork network;
+    ReverbCycle cycle;
+    cycle.length = ReverbCycle::lengthForRate (sampleRate);
+    network.prepare (memory.data());
+    network.updateCoefficients (c.size, c.decay, c.dampen);
+    Report r = drive (sampleRate, hot, silent, networkNoiseAmplitude, [&] (double xL, double xR, double& uL, double& uR) {
+        network.process (xL, xR, cycle, uL, uR);
+    });
+    inspect (memory, r);
+    return r;
+}
+
+Report sweepDattorro (double sampleRate, const Corner& c, double hot, double silent)
+{
+    std::vector<float> memory (DattorroNetwork::regionLength);
+    DattorroNetwork network;
+    network.prepare (memory.data(), sampleRate);
+    network.updateCoefficients (c.size, c.decay, c.dampen);
+    Report r = drive (sampleRate, hot, silent, networkNoiseAmplitude, [&] (double xL, double xR, double& uL, double& uR) {
+        network.process (xL, xR, uL, uR);
+    });
+    inspect (memory, r);
+    return r;
+}
+
+std::unique_ptr<LumaireVerbDSP> preparedEngine (double sampleRate, int type, const Corner& c,
+                                                std::initializer_list<std::pair<int, double>> extra)
+{
+    auto dsp = std::make_unique<LumaireVerbDSP>();
+    dsp->prepare (sampleRate);
+    const std::pair<int, double> settings[] = { { LumaireVerbDSP::reverbType, (double) type },
+                                                { LumaireVerbDSP::reverbSize, c.size },
+                                                { LumaireVerbDSP::reverbDecay, c.decay },
+                                                { LumaireVerbDSP::reverbDampen, c.dampen },
+                                                { LumaireVerbDSP::reverbMix, 100.0 } };
+    for (const auto& [number, value] : settings)
+        dsp->setSliderInput (number, value);
+    for (const auto& [number, value] : extra)
+        dsp->setSliderInput (number, value);
+    dsp->slider();
+    return dsp;
+}
+
+// One sample at a time through the engine's block entry point.
+void processEngineSample (LumaireVerbDSP& dsp, double xL, double xR, double& yL, double& yR)
+{
+    float l = (float) xL, r = (float) xR;
+    float* channels[] = { &l, &r };
+    dsp.processBlock (channels, 2, 1);
+    yL = l;
+    yR = r;
+}
+
+Report sweepEngine (double sampleRate, int type, const Corner& c, double hot, double silent)
+{
+    auto dsp = preparedEngine (sampleRate, type, c, { { LumaireVerbDSP::delayFeedback, 95.0 } });
+    Report r = drive (sampleRate, hot, silent, engineNoiseAmplitude, [&] (double xL, double xR, double& yL, double& yR) {
+        processEngineSample (*dsp, xL, xR, yL, yR);
+    });
+    inspect (dsp->memory, r);
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Decay time from the energy decay curve (backward-integrated squared
+// response), by a straight-line fit between -5 dB and the given end.
+double decayTime (const std::vector<double>& energy, double sampleRate, double endDb)
+{
+    std::vector<double> curve (energy.size());
+    double sum = 0.0;
+    for (size_t i = energy.size(); i-- > 0;)
+        curve[i] = (sum += energy[i]);
+    if (! (sum > 0.0))
+        return NAN;
+
+    double count = 0, sumT = 0, sumDb = 0, sumTT = 0, sumTDb = 0;
+    bool reachedEnd = false;
+    for (size_t i = 0; i < curve.size(); ++i)
+    {
+        const double db = 10.0 * std::log10 (curve[i] / sum);
+        if (db > -5.0)
+            continue;
+        if (db < endDb)
+        {
+            reachedEnd = true;
+            break;
+        }
+        const double t = (double) i / sampleRate;
+        count += 1;
+        sumT += t;
+        sumDb += db;
+        sumTT += t * t;
+        sumTDb += t * db;
+    }
+    if (! reachedEnd || count < 2)
+        return NAN;
+    const double slope = (count * sumTDb - sumT * sumDb) / (count * sumTT - sumT * sumT);
+    return -60.0 / slope;
+}
+
+void printDecayTimes (const char* what, const std::vector<double>& energy, double sampleRate)
+{
+    std::printf ("  %-44s T20 %7.2f s   T30 %7.2f s\n", what, decayTime (energy, sampleRate, -25.0),
+                 decayTime (energy, sampleRate, -35.0));
+    std::fflush (stdout);
+}
+
+std::vector<double> engineImpulseEnergy (int type, double seconds, std::initializer_list<std::pair<int, double>> extra)
+{
+    constexpr double sampleRate = 44100.0;
+    auto dsp = preparedEngine (sampleRate, type, { 75.0, 65.0, 25.0 }, extra);
+    double yL, yR;
+    for (int n = 0; n < (int) sampleRate; ++n) // let the mix smoother settle
+        processEngineSample (*dsp, 0.0, 0.0, yL, yR);
+    std::vector<double> energy ((size_t) (seconds * sampleRate));
+    for (size_t n = 0; n < energy.size(); ++n)
+    {
+        processEngineSample (*dsp, n == 0 ? 1.0 : 0.0, n == 0 ? 1.0 : 0.0, yL, yR);
+        energy[n] = yL * yL + yR * yR;
+    }
+    return energy;
+}
+
+std::vector<double> networkImpulseEnergy (int type, double seconds)
+{
+    constexpr double sampleRate = 44100.0;
+    const long length = (long) (seconds * sampleRate);
+    std::vector<double> energy ((size_t) length);
+    std::vector<float> memory (std::max ({ Verbity2Network::regionLength, BloomNetwork::regionLength,
+                                           DattorroNetwork::regionLength }));
+    GlibcRandom random;
+    ReverbCycle cycle;
+    Verbity2Network verbity2;
+    BloomNetwork bloom;
+    DattorroNetwork dattorro;
+    if (type == 0)
+        verbity2.prepare (memory.data(), random);
+    else if (type == 1)
+        bloom.prepare (memory.data());
+    else
+        dattorro.prepare (memory.data(), sampleRate);
+    verbity2.updateCoefficients (75.0, 65.0, 25.0);
+    bloom.updateCoefficients (75.0, 65.0, 25.0);
+    dattorro.updateCoefficients (75.0, 65.0, 25.0);
+
+    for (long n = 0; n < length; ++n)
+    {
+        const double x = n == 0 ? 1.0 : 0.0;
+        double uL = 0.0, uR = 0.0;
+        if (type == 0)
+        {
+            verbity2.process (x, x, cycle, uL, uR);
+            verbity2.drawRandom (random);
+        }
+        else if (type == 1)
+            bloom.process (x, x, cycle, uL, uR);
+        else
+            dattorro.process (x, x, uL, uR);
+        energy[(size_t) n] = uL * uL + uR * uR;
+    }
+    return energy;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const double hot = argc > 1 ? std::atof (argv[1]) : 60.0;
+    const double silent = argc > 2 ? std::atof (argv[2]) : 30.0;
+    ScopedFlushToZero flushToZero; // as the plug-in sets it around every block
+
+    std::printf ("Networks: %.0f s of noise (+-%.0f), then %.0f s of silence\n", hot, networkNoiseAmplitude, silent);
+    for (double sampleRate : { 44100.0, 192000.0 })
+        for (const Corner& c : corners())
+        {
+            printReport ("Verbity2", sampleRate, c, sweepVerbity2 (sampleRate, c, hot, silent));
+            printReport ("Bloom", sampleRate, c, sweepBloom (sampleRate, c, hot, silent));
+            const Report d = sweepDattorro (sampleRate, c, hot, silent);
+            printReport ("Dattorro", sampleRate, c, d,
+                         d.largestStored >= 0.5 * DattorroNetwork::tankLimit ? "(tank held at its limit)" : "");
+        }
+
+    std::printf ("\nWhole engine: %.0f s of full-scale noise, delay feedback 95 %%, reverb mix 100 %%, then %.0f s of silence\n",
+                 hot, silent);
+    for (double sampleRate : { 44100.0, 192000.0 })
+        for (int type = 0; type <= 2; ++type)
+            for (const Corner& c : corners())
+                printReport (typeNames[type], sampleRate, c, sweepEngine (sampleRate, type, c, hot, silent));
+
+    std::printf ("\nDecay times at size 75, decay 65, dampen 25, 44.1 kHz, from a unit impulse\n");
+    constexpr double recordSeconds = 60.0;
+    for (int type = 0; type <= 2; ++type)
+    {
+        std::printf ("%s\n", typeNames[type]);
+        printDecayTimes ("network alone", networkImpulseEnergy (type, recordSeconds), 44100.0);
+        printDecayTimes ("engine, mix 100, chorus and delay off",
+                         engineImpulseEnergy (type, recordSeconds, { { LumaireVerbDSP::chorusLevel, 0.0 },
+                                                                     { LumaireVerbDSP::delayMix, 0.0 } }),
+                         44100.0);
+        printDecayTimes ("engine, mix 100, other settings default", engineImpulseEnergy (type, recordSeconds, {}), 44100.0);
+    }
+    return 0;
+}
