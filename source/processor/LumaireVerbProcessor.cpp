@@ -33,11 +33,11 @@ void LumaireVerbProcessor::snapLiveValuesToDefaults()
     for (auto* parameter : getParameters())
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
 
-    for (const auto& spec : parameterTable)
+    for (const auto& entry : parameterTable)
     {
-        auto child = parameters.state.getChildWithProperty ("id", spec.id);
+        auto child = parameters.state.getChildWithProperty ("id", entry.id);
         if (child.isValid())
-            child.setProperty ("value", (double) parameters.getRawParameterValue (spec.id)->load(), nullptr);
+            child.setProperty ("value", (double) parameters.getRawParameterValue (entry.id)->load(), nullptr);
     }
 }
 
@@ -45,25 +45,25 @@ juce::AudioProcessorValueTreeState::ParameterLayout LumaireVerbProcessor::create
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    for (const auto& spec : parameterTable)
+    for (const auto& entry : parameterTable)
     {
-        const juce::ParameterID id { spec.id, 0 };
+        const juce::ParameterID id { entry.id, 0 };
 
-        if (spec.isChoice)
+        if (entry.isChoice)
         {
             juce::StringArray choices;
             for (const auto* name : reverbTypeNames)
                 choices.add (name);
-            layout.add (std::make_unique<juce::AudioParameterChoice> (id, spec.name, choices, (int) spec.defaultValue));
+            layout.add (std::make_unique<juce::AudioParameterChoice> (id, entry.name, choices, (int) entry.defaultValue));
         }
         else
         {
             layout.add (std::make_unique<juce::AudioParameterFloat> (
                 id,
-                spec.name,
-                juce::NormalisableRange<float> (spec.minValue, spec.maxValue, spec.step, 1.0f),
-                spec.defaultValue,
-                juce::AudioParameterFloatAttributes().withLabel (spec.label)));
+                entry.name,
+                juce::NormalisableRange<float> (entry.minValue, entry.maxValue, entry.step, 1.0f),
+                entry.defaultValue,
+                juce::AudioParameterFloatAttributes().withLabel (entry.label)));
         }
     }
 

@@ -165,8 +165,8 @@ TEST (PluginState, RoundTripsBetweenInstancesByteForByte)
 
     LumaireVerbProcessor second;
     restore (second, state);
-    for (const auto& spec : parameterTable)
-        EXPECT_EQ (valueOf (second, spec.id), valueOf (first, spec.id)) << spec.id;
+    for (const auto& entry : parameterTable)
+        EXPECT_EQ (valueOf (second, entry.id), valueOf (first, entry.id)) << entry.id;
     EXPECT_EQ (saved (second), state);
 }
 
