@@ -87,7 +87,7 @@ TEST (ProcessorGolden, InputStageChorusAndDelayMatchTheirFormulas)
 
     for (const auto& s : settings)
     {
-        const int length = (int) (s.rate * 0.15); // past the first echoes of a 100 ms delay
+        const int length = (int) (s.rate * 0.25); // past the second echo of a 100 ms delay
         const auto inL = reference::noise (length, 0.5f, 7u);
         auto inR = reference::noise (length, 0.5f, 99u);
         std::fill (inR.begin() + length / 3, inR.end(), 0.0f); // right falls silent: echoes cross over
