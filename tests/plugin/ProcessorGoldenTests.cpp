@@ -5,6 +5,7 @@
 
 #include "LumaireVerbProcessor.h"
 #include "ReferenceStages.h"
+#include "ScopedFlushToZero.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ std::vector<float> renderThroughProcessor (const Setting& s, const std::vector<f
 
 std::vector<float> renderFromFormulas (const Setting& s, const std::vector<float>& inL, const std::vector<float>& inR)
 {
+    const ScopedFlushToZero flushToZero; // as the processor runs, so decaying filter tails agree
     reference::Conditioner conditioner (s.rate);
     reference::ChorusRef chorus (s.rate, s.chorusLevel, s.chorusEQ);
     reference::DelayRef delay (s.rate, s.delayTime);
