@@ -39,6 +39,28 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instanc
     return nullptr;
 }
 
+// The component-state chunk of a .vstpreset file, found through its chunk list.
+juce::MemoryBlock componentChunkOf (const juce::MemoryBlock& preset)
+{
+    const auto* bytes = static_cast<const char*> (preset.getData());
+    const auto listOffset = (size_t) juce::ByteOrder::littleEndianInt64 (bytes + 40);
+    const auto entries = juce::ByteOrder::littleEndianInt (bytes + listOffset + 4);
+    for (juce::uint32 i = 0; i < entries; ++i)
+    {
+        const auto* entry = bytes + listOffset + 8 + 20 * i;
+        if (std::memcmp (entry, "Comp", 4) == 0)
+            return juce::MemoryBlock (bytes + juce::ByteOrder::littleEndianInt64 (entry + 4),
+                                      (size_t) juce::ByteOrder::littleEndianInt64 (entry + 12));
+    }
+    return {};
+}
+
+struct ComponentAccess : juce::ExtensionsVisitor
+{
+    juce::MemoryBlock preset;
+    void visitVST3Client (const VST3Client& client) override { preset = client.getPreset(); }
+};
+
 juce::MemoryBlock readResource (const char* fileName)
 {
     juce::MemoryBlock data;
@@ -159,5 +181,12 @@ TEST (Vst3Module, LoadsEachFactoryPresetFile)
         EXPECT_EQ (findParameter (*instance, "Reverb Type")->getCurrentValueAsText(), preset.type) << preset.file;
         EXPECT_EQ (findParameter (*instance, "Reverb Mix (%)")->getCurrentValueAsText(), preset.mix) << preset.file;
         EXPECT_EQ (findParameter (*instance, "Width (%)")->getCurrentValueAsText(), preset.width) << preset.file;
+
+        // What the module stores as its component state is byte for byte the file's chunk.
+        ComponentAccess access;
+        instance->getExtensions (access);
+        const auto fileChunk = componentChunkOf (readResource (preset.file));
+        EXPECT_EQ (fileChunk.getSize(), readResource (preset.file).getSize() - 76);
+        EXPECT_EQ (componentChunkOf (access.preset), fileChunk) << preset.file;
     }
 }
