@@ -10,7 +10,6 @@ class PluginState
 {
 public:
     static constexpr const char* treeType = "Parameters";
-    static constexpr const char* userPresetExtension = ".preset";
 
     // Replaces the block's contents with the state blob of the current values.
     static void save (juce::AudioProcessorValueTreeState& parameters, juce::MemoryBlock& destData);
