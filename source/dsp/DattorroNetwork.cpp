@@ -125,29 +125,30 @@ double DattorroNetwork::kneeAndClamp (double o)
     return std::min (std::max (o, -outputLimit), outputLimit);
 }
 
+// One half of the tank up to its plain delay: modulated read, damping,
+// all-pass (output y), then the delay's read (z) and write.
+void DattorroNetwork::runTankHalf (Line modulated, Line allPassLine, Line delayLine, double& phase,
+                                   double increment, double& low, double& y, double& z)
+{
+    const double m = lfo (phase, increment);
+    const double a = modulatedRead (lines[modulated], m);
+    dampen (a, low);
+    y = allPass (lines[allPassLine], low, std::floor (baseDelay (allPassLine) * size), tankDiffusion);
+    DelayLine& delay = lines[delayLine];
+    z = delay.readBack (std::floor (baseDelay (delayLine) * size));
+    delay.write (y);
+    delay.advance();
+}
+
 void DattorroNetwork::process (double xL, double xR, double& uL, double& uR)
 {
     double u = 0.5 * (xL + xR);
     for (Line line : { inputAllPass1, inputAllPass2, inputAllPass3, inputAllPass4 })
         u = allPass (lines[line], u, baseDelay (line), inputDiffusion);
 
-    const double mL = lfo (phaseLeft, lfoIncrement);
-    const double a = modulatedRead (lines[leftModulated], mL);
-    dampen (a, lowLeft);
-    const double yL = allPass (lines[leftAllPass], lowLeft, std::floor (baseDelay (leftAllPass) * size), tankDiffusion);
-    DelayLine& dl = lines[leftDelay];
-    const double zL = dl.readBack (std::floor (baseDelay (leftDelay) * size));
-    dl.write (yL);
-    dl.advance();
-
-    const double mR = lfo (phaseRight, rightLfoRatio * lfoIncrement);
-    const double b = modulatedRead (lines[rightModulated], mR);
-    dampen (b, lowRight);
-    const double yR = allPass (lines[rightAllPass], lowRight, std::floor (baseDelay (rightAllPass) * size), tankDiffusion);
-    DelayLine& dr = lines[rightDelay];
-    const double zR = dr.readBack (std::floor (baseDelay (rightDelay) * size));
-    dr.write (yR);
-    dr.advance();
+    double yL = 0.0, zL = 0.0, yR = 0.0, zR = 0.0;
+    runTankHalf (leftModulated, leftAllPass, leftDelay, phaseLeft, lfoIncrement, lowLeft, yL, zL);
+    runTankHalf (rightModulated, rightAllPass, rightDelay, phaseRight, rightLfoRatio * lfoIncrement, lowRight, yR, zR);
 
     DelayLine& ml = lines[leftModulated];
     ml.write (limitTankStore (u + decay * zR));

@@ -52,6 +52,8 @@ private:
     double lfo (double& phase, double increment) const;
     double modulatedRead (const DelayLine& line, double modulation) const;
     double dampen (double input, double& state) const;
+    void runTankHalf (Line modulated, Line allPassLine, Line delayLine, double& phase, double increment,
+                      double& low, double& y, double& z);
 
     DelayLine lines[numLines];
     double lowLeft = 0.0, lowRight = 0.0;
