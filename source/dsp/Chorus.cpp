@@ -7,7 +7,6 @@
 
 namespace
 {
-constexpr double millisecondsPerSecond = 0.001;
 constexpr double emphasisAmount = 0.5;
 constexpr double voiceShare = 0.5;
 } // namespace
@@ -71,8 +70,8 @@ void Chorus::process (double xL, double xR, double& cL, double& cR)
     lineARight[(std::size_t) writeARight] = (float) pR;
     lineBRight[(std::size_t) writeBRight] = (float) pR;
 
-    delayA = (sA * depthMs + centreDelayMs) * millisecondsPerSecond * sampleRate;
-    delayB = (sB * depthMs + centreDelayMs) * millisecondsPerSecond * sampleRate;
+    delayA = (sA * depthMs + centreDelayMs) * EngineMath::millisecondsPerSecond * sampleRate;
+    delayB = (sB * depthMs + centreDelayMs) * EngineMath::millisecondsPerSecond * sampleRate;
 
     const double aLeft = readInterpolated (lineALeft, writeALeft, delayA);
     const double aRight = readInterpolated (lineARight, writeARight, delayA);

@@ -8,6 +8,10 @@ struct EngineMath
     static constexpr double pi = 3.14159265358979323846;
     static constexpr double twoPi = 2.0 * pi;
 
+    // Unit conversions of the slider inputs: percent to a fraction, ms to s.
+    static constexpr double percent = 0.01;
+    static constexpr double millisecondsPerSecond = 0.001;
+
     // Two engine values count as equal when they differ by less than this.
     static constexpr double equalityTolerance = 1e-5;
 

@@ -6,7 +6,6 @@
 
 namespace
 {
-constexpr double percent = 0.01;
 constexpr int verbity2Type = 0;
 constexpr int bloomType = 1;
 constexpr int dattorroType = 2;
@@ -64,10 +63,10 @@ void LumaireVerbDSP::slider()
 {
     const auto input = [this] (SliderInput number) { return getSliderInput (number); };
 
-    chorus.mix = input (chorusLevel) * percent;
-    chorus.eqPosition = input (chorusEQ) * percent;
-    delayMixTarget = input (delayMix) * percent;
-    delayFeedbackTarget = input (delayFeedback) * percent;
+    chorus.mix = input (chorusLevel) * EngineMath::percent;
+    chorus.eqPosition = input (chorusEQ) * EngineMath::percent;
+    delayMixTarget = input (delayMix) * EngineMath::percent;
+    delayFeedbackTarget = input (delayFeedback) * EngineMath::percent;
     delay.delaySamples = PingPongDelay::delaySamplesFor (input (delayTime), sampleRate, layout.delayLineLength);
     reverbTypeValue = input (reverbType);
     frame.preDelaySamples = ReverbFrame::preDelaySamplesFor (input (preDelay), sampleRate, layout.preDelayLineLength);
@@ -75,7 +74,7 @@ void LumaireVerbDSP::slider()
     frame.lowPassCoefficient = ReverbFrame::lowPassCoefficientFor (input (lowPass), sampleRate);
     frame.widthFactor = ReverbFrame::widthFactorFor (input (width));
     frame.widthCrossfeed = ReverbFrame::widthCrossfeedFor (input (width));
-    reverbMixTarget = input (reverbMix) * percent;
+    reverbMixTarget = input (reverbMix) * EngineMath::percent;
 
     cycle.length = ReverbCycle::lengthForRate (sampleRate);
     cycle.counter = 0.0;

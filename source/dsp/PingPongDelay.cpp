@@ -5,15 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-constexpr double millisecondsPerSecond = 0.001;
-} // namespace
-
 double PingPongDelay::delaySamplesFor (double delayTimeMs, double sampleRate, double lineLength)
 {
-    const double samples = std::min (std::ceil (delayTimeMs * millisecondsPerSecond * sampleRate), lineLength - 1.0);
-    const double shortest = std::ceil (depthMs * millisecondsPerSecond * sampleRate);
+    const double samples = std::min (std::ceil (delayTimeMs * EngineMath::millisecondsPerSecond * sampleRate), lineLength - 1.0);
+    const double shortest = std::ceil (depthMs * EngineMath::millisecondsPerSecond * sampleRate);
     return samples >= shortest ? samples : shortest; // also catches a NaN time
 }
 
@@ -56,7 +51,7 @@ void PingPongDelay::process (double cL, double cR, double feedback, double mix, 
     phase = phase + (2.0 * rateHz * EngineMath::pi) / sampleRate;
     if (phase > EngineMath::twoPi)
         phase = phase - EngineMath::twoPi;
-    const double m = std::sin (phase) * depthMs * millisecondsPerSecond * sampleRate;
+    const double m = std::sin (phase) * depthMs * EngineMath::millisecondsPerSecond * sampleRate;
 
     const double rL = bringIntoLine ((writeLeft - delaySamples) + m);
     const double rR = bringIntoLine ((writeRight - delaySamples) - m);

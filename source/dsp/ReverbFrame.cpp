@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr double millisecondsPerSecond = 0.001;
-constexpr double percent = 0.01;
 constexpr double highPassRangeTopHz = 300.0;
 constexpr double highPassSpan = 0.045;
 constexpr double highPassFloor = 0.002;
@@ -24,7 +22,7 @@ double rateCompensation (double sampleRate) { return std::sqrt (sampleRate / Rev
 
 double ReverbFrame::preDelaySamplesFor (double preDelayMs, double sampleRate, double lineLength)
 {
-    const double samples = std::min (std::floor (preDelayMs * millisecondsPerSecond * sampleRate), lineLength - 1.0);
+    const double samples = std::min (std::floor (preDelayMs * EngineMath::millisecondsPerSecond * sampleRate), lineLength - 1.0);
     return samples >= 0.0 ? samples : 0.0; // negative or NaN times (outside the range) read no earlier than now
 }
 
@@ -45,9 +43,9 @@ double ReverbFrame::lowPassCoefficientFor (double lowPassKHz, double sampleRate)
     return l < unstableLowPassCoefficient ? l : openLowPassCoefficient;
 }
 
-double ReverbFrame::widthFactorFor (double widthPercent) { return widthPercent * percent; }
+double ReverbFrame::widthFactorFor (double widthPercent) { return widthPercent * EngineMath::percent; }
 
-double ReverbFrame::widthCrossfeedFor (double widthPercent) { return 1.0 - std::sqrt (std::abs (widthPercent * percent)); }
+double ReverbFrame::widthCrossfeedFor (double widthPercent) { return 1.0 - std::sqrt (std::abs (widthPercent * EngineMath::percent)); }
 
 void ReverbFrame::prepare (float* left, float* right, double lineFloats)
 {
