@@ -2,10 +2,15 @@
 # to the build, using the system's zlib, libpng and libjpeg because Debian's
 # JUCE source tarball does not carry the bundled copies.
 
-set(LUMAIRE_DEFAULT_JUCE_DIR "$ENV{HOME}/.cache/lumaire-verb/JUCE-8.0.6")
-if(DEFINED ENV{LUMAIRE_CACHE_DIR})
-    set(LUMAIRE_DEFAULT_JUCE_DIR "$ENV{LUMAIRE_CACHE_DIR}/JUCE-8.0.6")
+# scripts/setup.sh's cache, where it also keeps the VST 3 validator.
+if(NOT "$ENV{LUMAIRE_CACHE_DIR}" STREQUAL "")
+    set(LUMAIRE_CACHE_DIR "$ENV{LUMAIRE_CACHE_DIR}")
+elseif(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+    set(LUMAIRE_CACHE_DIR "$ENV{XDG_CACHE_HOME}/lumaire-verb")
+else()
+    set(LUMAIRE_CACHE_DIR "$ENV{HOME}/.cache/lumaire-verb")
 endif()
+set(LUMAIRE_DEFAULT_JUCE_DIR "${LUMAIRE_CACHE_DIR}/JUCE-8.0.6")
 set(LUMAIRE_JUCE_DIR "${LUMAIRE_DEFAULT_JUCE_DIR}" CACHE PATH "Path to a JUCE 8 source tree")
 
 if(NOT EXISTS "${LUMAIRE_JUCE_DIR}/CMakeLists.txt")
