@@ -3,7 +3,7 @@
 // mix stays exactly 0, so the output is the delay stage's output and the
 // input stage, chorus and delay can be checked bit for bit.
 
-#include "LumaireVerbProcessor.h"
+#include "ProcessorHarness.h"
 #include "ReferenceStages.h"
 #include "ScopedFlushToZero.h"
 
@@ -11,12 +11,6 @@
 
 namespace
 {
-void setParameter (LumaireVerbProcessor& processor, const char* id, float value)
-{
-    processor.parameters.getParameter (id)->setValueNotifyingHost (
-        processor.parameters.getParameterRange (id).convertTo0to1 (value));
-}
-
 struct Setting
 {
     double rate;
@@ -27,12 +21,12 @@ struct Setting
 std::vector<float> renderThroughProcessor (const Setting& s, const std::vector<float>& inL, const std::vector<float>& inR)
 {
     LumaireVerbProcessor processor;
-    setParameter (processor, "chorusLevel", s.chorusLevel);
-    setParameter (processor, "chorusEQ", s.chorusEQ);
-    setParameter (processor, "delayMix", s.delayMix);
-    setParameter (processor, "delayFeedback", s.delayFeedback);
-    setParameter (processor, "delayTime", s.delayTime);
-    setParameter (processor, "reverbMix", 0.0f);
+    harness::setParameter (processor, "chorusLevel", s.chorusLevel);
+    harness::setParameter (processor, "chorusEQ", s.chorusEQ);
+    harness::setParameter (processor, "delayMix", s.delayMix);
+    harness::setParameter (processor, "delayFeedback", s.delayFeedback);
+    harness::setParameter (processor, "delayTime", s.delayTime);
+    harness::setParameter (processor, "reverbMix", 0.0f);
     processor.prepareToPlay (s.rate, s.blockSize);
 
     std::vector<float> out;
