@@ -1,0 +1,64 @@
+#include "ReverbCycle.h"
+
+#include <cmath>
+
+namespace literal
+{
+namespace
+{
+constexpr double baseNetworkRate = 44100.0;
+constexpr double maxCycleLength = 4.0;
+constexpr double equalityTolerance = 1e-5;
+
+bool nearlyEqual (double a, double b) { return std::abs (a - b) < equalityTolerance; }
+} // namespace
+
+double ReverbCycle::lengthForRate (double sampleRate)
+{
+    const double steps = std::floor (sampleRate / baseNetworkRate);
+    if (! (steps >= 1.0))
+        return 1.0;
+    return steps > maxCycleLength ? maxCycleLength : steps;
+}
+
+bool ReverbCycle::advance()
+{
+    counter = counter + 1.0;
+    if (! nearlyEqual (counter, length))
+        return false;
+    counter = 0.0;
+    return true;
+}
+
+void writeUpsampleRamp (float* s, double n, double v)
+{
+    if (nearlyEqual (n, 4.0))
+    {
+        const double p = s[4];
+        s[0] = (float) p;
+        s[2] = (float) ((p + v) / 2.0);
+        s[1] = (float) ((p + (double) s[2]) / 2.0);
+        s[3] = (float) (((double) s[2] + v) / 2.0);
+        s[4] = (float) v;
+    }
+    else if (nearlyEqual (n, 3.0))
+    {
+        const double p = s[3];
+        s[0] = (float) p;
+        s[1] = (float) ((2.0 * p + v) / 3.0);
+        s[2] = (float) ((p + 2.0 * v) / 3.0);
+        s[3] = (float) v;
+    }
+    else if (nearlyEqual (n, 2.0))
+    {
+        const double p = s[2];
+        s[0] = (float) p;
+        s[1] = (float) ((p + v) / 2.0);
+        s[2] = (float) v;
+    }
+    else if (nearlyEqual (n, 1.0))
+    {
+        s[0] = (float) v;
+    }
+}
+} // namespace literal
