@@ -2,7 +2,8 @@
 # to the build, using the system's zlib, libpng and libjpeg because Debian's
 # JUCE source tarball does not carry the bundled copies.
 
-# scripts/setup.sh's cache, where it also keeps the VST 3 validator.
+# scripts/setup.sh's cache, where it also keeps the VST 3 validator; the same
+# search order as the script.
 if(NOT "$ENV{LUMAIRE_CACHE_DIR}" STREQUAL "")
     set(LUMAIRE_CACHE_DIR "$ENV{LUMAIRE_CACHE_DIR}")
 elseif(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
@@ -10,7 +11,11 @@ elseif(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
 else()
     set(LUMAIRE_CACHE_DIR "$ENV{HOME}/.cache/lumaire-verb")
 endif()
-set(LUMAIRE_DEFAULT_JUCE_DIR "${LUMAIRE_CACHE_DIR}/JUCE-8.0.6")
+if(NOT "$ENV{LUMAIRE_JUCE_DIR}" STREQUAL "")
+    set(LUMAIRE_DEFAULT_JUCE_DIR "$ENV{LUMAIRE_JUCE_DIR}")
+else()
+    set(LUMAIRE_DEFAULT_JUCE_DIR "${LUMAIRE_CACHE_DIR}/JUCE-8.0.6")
+endif()
 set(LUMAIRE_JUCE_DIR "${LUMAIRE_DEFAULT_JUCE_DIR}" CACHE PATH "Path to a JUCE 8 source tree")
 
 if(NOT EXISTS "${LUMAIRE_JUCE_DIR}/CMakeLists.txt")

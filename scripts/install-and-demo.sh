@@ -1,19 +1,38 @@
 #!/usr/bin/env bash
-# The main job: installs dependencies, builds in Release, installs the VST 3
-# bundle into ~/.vst3 and renders the built-in demo through each reverb type.
+# The main job: installs dependencies, builds the plug-in modules and the
+# renderer in Release, installs the modules into the user's plug-in folders and
+# renders the built-in demo through each reverb type. The test suite is built
+# by scripts/test.sh, not here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/build.sh --target lumaire-main
 
 BUILD_DIR="${LUMAIRE_BUILD_DIR:-build}"
-BUNDLE=$(find "$BUILD_DIR/packaging" -type d -name "*.vst3" -path "*VST3*" | head -n 1)
-VST3_DIR="$HOME/.vst3"
-mkdir -p "$VST3_DIR"
-rm -rf "$VST3_DIR/$(basename "$BUNDLE")"
-cp -r "$BUNDLE" "$VST3_DIR/"
-echo "Installed $(basename "$BUNDLE") into $VST3_DIR"
+ARTEFACTS="$BUILD_DIR/packaging/LumaireVerb_artefacts/Release"
+
+# Replaces one installed bundle, named exactly, with the freshly built one.
+# Nothing else in the destination folder is touched.
+install_bundle() {
+  local source="$1" destination_dir="$2"
+  local name
+  name=$(basename "$source")
+  if [ ! -d "$source" ]; then
+    echo "install: $source was not built; is $BUILD_DIR a Release build of the plug-in?" >&2
+    exit 1
+  fi
+  case "$name" in
+    "Lumaire Verb."*) ;;
+    *) echo "install: refusing to install unexpected bundle '$name'" >&2; exit 1 ;;
+  esac
+  mkdir -p "$destination_dir"
+  rm -rf -- "${destination_dir:?}/$name"
+  cp -r -- "$source" "$destination_dir/"
+  echo "Installed $name into $destination_dir"
+}
+
+install_bundle "$ARTEFACTS/VST3/Lumaire Verb.vst3" "$HOME/.vst3"
 
 DEMO_DIR="${LUMAIRE_DEMO_DIR:-demo}"
 mkdir -p "$DEMO_DIR"

@@ -2,16 +2,25 @@
 # Installs everything the build needs on Debian 12: compilers and libraries from
 # the system archive, and JUCE 8.0.6 from Debian's trixie source package,
 # fetched through a private apt configuration so the system's sources stay as
-# they are. The tests also need the VST 3 SDK's validator, built from trixie's
-# vst3sdk source package the same way, and Ardour, which renders through the
-# module headless. Safe to run again: every step is skipped when its result
-# exists.
+# they are. Safe to run again: every step is skipped when its result exists.
+#
+#   scripts/setup.sh               what the plug-in's build needs
+#   scripts/setup.sh --test-tools  also what the test suite runs: the VST 3
+#                                  SDK's validator, built from trixie's vst3sdk
+#                                  source package the same private way, and
+#                                  Ardour, which renders through the module
 set -euo pipefail
 
-JUCE_VERSION="8.0.6+ds-2"
-JUCE_ORIG="juce_8.0.6+ds.orig.tar.xz"
+WITH_TEST_TOOLS=0
+case "${1:-}" in
+  --test-tools) WITH_TEST_TOOLS=1 ;;
+  "") ;;
+  *) echo "usage: scripts/setup.sh [--test-tools]" >&2; exit 2 ;;
+esac
+
+JUCE_UPSTREAM_VERSION="8.0.6"
 CACHE_DIR="${LUMAIRE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/lumaire-verb}"
-JUCE_DIR="$CACHE_DIR/JUCE-8.0.6"
+JUCE_DIR="${LUMAIRE_JUCE_DIR:-$CACHE_DIR/JUCE-$JUCE_UPSTREAM_VERSION}"
 VST3_VALIDATOR="$CACHE_DIR/vst3-validator/validator"
 
 PACKAGES=(
@@ -19,16 +28,25 @@ PACKAGES=(
   libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev
   libxinerama-dev libxcursor-dev zlib1g-dev libpng-dev libjpeg-dev
   libgtest-dev libbenchmark-dev xvfb xauth
+)
+TEST_PACKAGES=(
   ardour
 )
 
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    echo "setup: installing packages needs root; run this as root or install sudo" >&2
+    exit 1
+  fi
 }
 
 install_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -40,36 +58,74 @@ install_packages() {
 
 # A private apt tree: its own sources list, state and cache, so that
 # `apt-get source` can reach trixie without touching /etc/apt.
-private_apt() {
-  local apt_root="$CACHE_DIR/apt"
-  mkdir -p "$apt_root/lists/partial" "$apt_root/archives/partial" "$apt_root/etc/preferences.d"
-  echo "deb-src http://deb.debian.org/debian trixie main" > "$apt_root/etc/sources.list"
-  : > "$apt_root/status"
-  apt-get \
-    -o "Dir::Etc::SourceList=$apt_root/etc/sources.list" \
-    -o "Dir::Etc::SourceParts=/dev/null" \
-    -o "Dir::Etc::Preferences=$apt_root/etc/preferences" \
-    -o "Dir::Etc::PreferencesParts=$apt_root/etc/preferences.d" \
-    -o "Dir::State=$apt_root" \
-    -o "Dir::State::Lists=$apt_root/lists" \
-    -o "Dir::State::status=$apt_root/status" \
-    -o "Dir::Cache=$apt_root" \
-    -o "Dir::Cache::Archives=$apt_root/archives" \
-    -o "APT::Sandbox::User=root" \
-    "$@"
+APT_ROOT="$CACHE_DIR/apt"
+PRIVATE_APT_OPTIONS=(
+  -o "Dir::Etc::SourceList=$APT_ROOT/etc/sources.list"
+  -o "Dir::Etc::SourceParts=/dev/null"
+  -o "Dir::Etc::Preferences=$APT_ROOT/etc/preferences"
+  -o "Dir::Etc::PreferencesParts=$APT_ROOT/etc/preferences.d"
+  -o "Dir::State=$APT_ROOT"
+  -o "Dir::State::Lists=$APT_ROOT/lists"
+  -o "Dir::State::status=$APT_ROOT/status"
+  -o "Dir::Cache=$APT_ROOT"
+  -o "Dir::Cache::Archives=$APT_ROOT/archives"
+  -o "APT::Sandbox::User=root"
+)
+
+prepare_private_apt() {
+  mkdir -p "$APT_ROOT/lists/partial" "$APT_ROOT/archives/partial" "$APT_ROOT/etc/preferences.d" "$CACHE_DIR/src"
+  echo "deb-src http://deb.debian.org/debian trixie main" > "$APT_ROOT/etc/sources.list"
+  [ -f "$APT_ROOT/status" ] || : > "$APT_ROOT/status"
+  apt-get "${PRIVATE_APT_OPTIONS[@]}" update -qq
+}
+
+# Every version of the juce source package that trixie offers, one a line.
+offered_juce_versions() {
+  apt-cache "${PRIVATE_APT_OPTIONS[@]}" showsrc juce 2>/dev/null | sed -n 's/^Version: //p' | sort -uV
+}
+
+fail_juce() {
+  cat >&2 <<MSG
+setup: $1
+  The build needs JUCE $JUCE_UPSTREAM_VERSION, taken from Debian's trixie source package
+  juce (versions offered there: ${2:-none found}). To build against a JUCE
+  $JUCE_UPSTREAM_VERSION tree of your own, set LUMAIRE_JUCE_DIR=/path/to/JUCE.
+MSG
+  exit 1
 }
 
 fetch_juce() {
   [ -f "$JUCE_DIR/CMakeLists.txt" ] && return 0
-  mkdir -p "$CACHE_DIR/src"
-  echo "setup: fetching the JUCE source package $JUCE_VERSION"
-  private_apt update -qq
-  (cd "$CACHE_DIR/src" && private_apt source --download-only "juce=$JUCE_VERSION")
+  if [ -n "${LUMAIRE_JUCE_DIR:-}" ]; then
+    echo "setup: LUMAIRE_JUCE_DIR=$LUMAIRE_JUCE_DIR holds no JUCE tree (no CMakeLists.txt there)" >&2
+    exit 1
+  fi
+  prepare_private_apt || fail_juce "could not read Debian's trixie source index (network?)"
+
+  # The archive keeps only the newest Debian revision of a package, so any
+  # revision of the wanted upstream version is taken.
+  local offered revision
+  offered=$(offered_juce_versions)
+  revision=$(grep -E "^([0-9]+:)?${JUCE_UPSTREAM_VERSION//./\\.}([+~-]|$)" <<<"$offered" | tail -n 1 || true)
+  [ -n "$revision" ] || fail_juce "no JUCE $JUCE_UPSTREAM_VERSION source package found" "$(tr '\n' ' ' <<<"$offered")"
+
+  echo "setup: fetching the JUCE source package $revision"
+  (cd "$CACHE_DIR/src" && apt-get "${PRIVATE_APT_OPTIONS[@]}" source --download-only "juce=$revision") ||
+    fail_juce "downloading juce $revision failed" "$(tr '\n' ' ' <<<"$offered")"
+
+  local orig
+  orig=$(find "$CACHE_DIR/src" -maxdepth 1 -name "juce_${JUCE_UPSTREAM_VERSION}*.orig.tar.*" | sort | tail -n 1)
+  [ -n "$orig" ] || fail_juce "the juce $revision download holds no upstream tarball" "$revision"
+
   local tmp="$CACHE_DIR/unpack.$$"
   rm -rf "$tmp" && mkdir -p "$tmp"
-  tar -xJf "$CACHE_DIR/src/$JUCE_ORIG" -C "$tmp"
+  tar -xf "$orig" -C "$tmp"
   local top
   top=$(find "$tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  if ! grep -q "project(JUCE VERSION ${JUCE_UPSTREAM_VERSION} " "$top/CMakeLists.txt" 2>/dev/null; then
+    rm -rf "$tmp"
+    fail_juce "the unpacked juce $revision is not JUCE $JUCE_UPSTREAM_VERSION" "$revision"
+  fi
   rm -rf "$JUCE_DIR"
   mv "$top" "$JUCE_DIR"
   rm -rf "$tmp"
@@ -84,8 +140,8 @@ build_vst3_validator() {
   local src="$CACHE_DIR/src/vst3sdk" sdk="$CACHE_DIR/vst3sdk.$$" build="$CACHE_DIR/vst3-validator-build.$$"
   echo "setup: fetching the vst3sdk source package and building its validator"
   rm -rf "$src" && mkdir -p "$src"
-  private_apt update -qq
-  (cd "$src" && private_apt source --download-only --tar-only vst3sdk)
+  prepare_private_apt
+  (cd "$src" && apt-get "${PRIVATE_APT_OPTIONS[@]}" source --download-only --tar-only vst3sdk)
   rm -rf "$sdk" && mkdir -p "$sdk"
   local tarball component folder
   for tarball in "$src"/vst3sdk_*.orig*.tar.*; do
@@ -107,8 +163,11 @@ build_vst3_validator() {
   rm -rf "$sdk" "$build"
 }
 
-install_packages
+install_packages "${PACKAGES[@]}"
 fetch_juce
-build_vst3_validator
 echo "setup: JUCE at $JUCE_DIR"
-echo "setup: VST 3 validator at $VST3_VALIDATOR"
+if [ "$WITH_TEST_TOOLS" -eq 1 ]; then
+  install_packages "${TEST_PACKAGES[@]}"
+  build_vst3_validator
+  echo "setup: VST 3 validator at $VST3_VALIDATOR"
+fi

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh --test-tools
 bash scripts/build.sh
 
 BUILD_DIR="${LUMAIRE_BUILD_DIR:-build}"

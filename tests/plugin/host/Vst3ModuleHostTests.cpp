@@ -31,6 +31,24 @@ struct HostedModule
     }
 };
 
+// Loads a .vstpreset file into a hosted VST 3 instance, as a host's preset
+// browser does.
+bool loadVstPresetFile (juce::AudioPluginInstance& instance, const juce::MemoryBlock& presetFile)
+{
+    struct PresetLoader : juce::ExtensionsVisitor
+    {
+        explicit PresetLoader (const juce::MemoryBlock& file) : presetFile (file) {}
+        void visitVST3Client (const VST3Client& client) override { loaded = client.setPreset (presetFile); }
+
+        const juce::MemoryBlock& presetFile;
+        bool loaded = false;
+    };
+
+    PresetLoader loader (presetFile);
+    instance.getExtensions (loader);
+    return loader.loaded;
+}
+
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
 {
     for (auto* parameter : instance.getParameters())
@@ -176,7 +194,7 @@ TEST (Vst3Module, LoadsEachFactoryPresetFile)
     {
         auto instance = module.createInstance();
         ASSERT_NE (instance, nullptr);
-        ASSERT_TRUE (juce::VST3PluginFormat::setStateFromVSTPresetFile (instance.get(), readResource (preset.file)))
+        ASSERT_TRUE (loadVstPresetFile (*instance, readResource (preset.file)))
             << preset.file;
         EXPECT_EQ (findParameter (*instance, "Reverb Type")->getCurrentValueAsText(), preset.type) << preset.file;
         EXPECT_EQ (findParameter (*instance, "Reverb Mix (%)")->getCurrentValueAsText(), preset.mix) << preset.file;
