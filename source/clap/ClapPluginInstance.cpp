@@ -1,0 +1,544 @@
+#include "ClapPluginInstance.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr std::uint32_t numChannels = 2;
+
+// The processor's state blob is well under a kilobyte; a stream that goes on
+// far past any plausible state is not one.
+constexpr std::int64_t maxStateBytes = 16 * 1024 * 1024;
+constexpr std::uint64_t statePieceBytes = 4096;
+
+bool hasStereoBuffers (const clap::audio_buffer* buffers, std::uint32_t count)
+{
+    return count >= 1 && buffers != nullptr && buffers[0].data32 != nullptr && buffers[0].channel_count >= numChannels
+           && buffers[0].data32[0] != nullptr && buffers[0].data32[1] != nullptr;
+}
+
+// Out of place the input is copied to the output first and processed there.
+// Should a host pass the channels crossed over (left output on the right
+// input), the copy order keeps either input from being overwritten first.
+void copyInputToOutput (const float* const* in, float* const* out, std::uint32_t frames) noexcept
+{
+    const auto copy = [&] (std::uint32_t ch)
+    {
+        if (in[ch] != out[ch])
+            std::memmove (out[ch], in[ch], frames * sizeof (float));
+    };
+
+    if (out[0] == in[1])
+    {
+        copy (1);
+        copy (0);
+    }
+    else
+    {
+        copy (0);
+        copy (1);
+    }
+}
+
+bool isParameterValueEvent (const clap::event_header* header) noexcept
+{
+    return header != nullptr && header->space_id == clap::coreEventSpaceId && header->type == clap::EVENT_PARAM_VALUE
+           && header->size >= sizeof (clap::event_param_value);
+}
+} // namespace
+
+//==============================================================================
+const clap::plugin* ClapPluginInstance::create (const clap::host& host, const clap::plugin_descriptor& descriptor)
+{
+    auto* instance = new ClapPluginInstance (host, descriptor);
+    return &instance->plugin;
+}
+
+juce::AudioProcessor* ClapPluginInstance::getProcessor (const clap::plugin& plugin)
+{
+    return from (&plugin).processor.get();
+}
+
+ClapPluginInstance& ClapPluginInstance::from (const clap::plugin* plugin)
+{
+    return *static_cast<ClapPluginInstance*> (plugin->plugin_data);
+}
+
+ClapPluginInstance::ClapPluginInstance (const clap::host& hostToUse, const clap::plugin_descriptor& descriptor)
+    : host (hostToUse)
+{
+    plugin.desc = &descriptor;
+    plugin.plugin_data = this;
+    plugin.init = [] (const clap::plugin* p) { return from (p).init(); };
+    plugin.destroy = [] (const clap::plugin* p) { delete &from (p); };
+    plugin.activate = [] (const clap::plugin* p, double rate, std::uint32_t, std::uint32_t maxFrames)
+    {
+        return from (p).activate (rate, maxFrames);
+    };
+    plugin.deactivate = [] (const clap::plugin* p) { from (p).deactivate(); };
+    plugin.start_processing = [] (const clap::plugin* p)
+    {
+        auto& self = from (p);
+        self.processing = self.active.load();
+        return self.processing.load();
+    };
+    plugin.stop_processing = [] (const clap::plugin* p) { from (p).processing = false; };
+    plugin.reset = [] (const clap::plugin* p)
+    {
+        if (auto& self = from (p); self.processor != nullptr)
+            self.processor->reset();
+    };
+    plugin.process = [] (const clap::plugin* p, const clap::process* data)
+    {
+        return data != nullptr ? from (p).process (*data) : clap::process_status { clap::PROCESS_ERROR };
+    };
+    plugin.get_extension = [] (const clap::plugin* p, const char* id) { return from (p).getExtension (id); };
+    plugin.on_main_thread = [] (const clap::plugin* p) { from (p).onMainThread(); };
+}
+
+//==============================================================================
+bool ClapPluginInstance::init()
+{
+    if (processor != nullptr)
+        return true;
+
+    hostExtensions.emplace (host);
+    processor = std::make_unique<LumaireVerbProcessor>();
+    parameterMap.emplace (*processor);
+    parameterWriter.emplace (processor->parameters);
+
+    std::array<clap::id, numParameters> ids {};
+    for (size_t i = 0; i < ids.size(); ++i)
+        ids[i] = parameterMap->idAt (i);
+    outputEvents.emplace (*processor, ids);
+    outputEvents->onChangeQueued = [this]
+    {
+        if (! processing)
+            hostExtensions->requestFlush();
+    };
+
+    eventLoop.emplace (*hostExtensions);
+
+    // Timers and descriptors are registered from the main-thread callback
+    // that follows, not from inside init.
+    hostExtensions->requestCallback();
+    return true;
+}
+
+bool ClapPluginInstance::activate (double rate, std::uint32_t maxFrames)
+{
+    if (processor == nullptr || ! std::isfinite (rate) || rate <= 0.0 || active)
+        return false;
+
+    eventLoop->attach();
+
+    const auto maxBlock = (int) std::min<std::uint32_t> (std::max<std::uint32_t> (maxFrames, 1), INT_MAX);
+    sampleRate = rate;
+    processor->setRateAndBufferSizeDetails (rate, maxBlock);
+    processor->prepareToPlay (rate, maxBlock);
+    reportedTail = currentTailSamples();
+    active = true;
+    return true;
+}
+
+void ClapPluginInstance::deactivate()
+{
+    if (! active)
+        return;
+
+    active = false;
+    processing = false;
+    processor->releaseResources();
+}
+
+void ClapPluginInstance::onMainThread()
+{
+    if (processor == nullptr)
+        return;
+
+    eventLoop->attach();
+    publishHostValues();
+}
+
+//==============================================================================
+clap::process_status ClapPluginInstance::process (const clap::process& data) noexcept
+{
+    const auto frames = data.frames_count;
+    if (! active)
+        return clap::PROCESS_ERROR;
+
+    // A block of no frames still carries events; its buffers may be empty.
+    float* channels[numChannels] = { nullptr, nullptr };
+    if (frames > 0)
+    {
+        if (! hasStereoBuffers (data.audio_inputs, data.audio_inputs_count)
+            || ! hasStereoBuffers (data.audio_outputs, data.audio_outputs_count))
+            return clap::PROCESS_ERROR;
+
+        channels[0] = data.audio_outputs[0].data32[0];
+        channels[1] = data.audio_outputs[0].data32[1];
+        copyInputToOutput (data.audio_inputs[0].data32, channels, frames);
+        data.audio_outputs[0].constant_mask = 0;
+    }
+
+    // Each parameter event splits the block where it falls; every piece is an
+    // ordinary block for the processor, which pushes what changed before it.
+    std::uint32_t position = 0;
+    bool appliedAny = false;
+    const auto* in = data.in_events;
+    const auto numEvents = in != nullptr && in->size != nullptr && in->get != nullptr ? in->size (in) : 0u;
+
+    for (std::uint32_t i = 0; i < numEvents; ++i)
+    {
+        const auto* header = in->get (in, i);
+        if (! isParameterValueEvent (header))
+            continue;
+
+        const auto at = std::clamp (header->time, position, frames);
+        renderFrames (channels, position, at);
+        position = at;
+        appliedAny = applyParameterEvent (*header) || appliedAny;
+    }
+
+    renderFrames (channels, position, frames);
+    outputEvents->drainInto (data.out_events);
+
+    if (appliedAny && ! publicationRequested.exchange (true))
+        hostExtensions->requestCallback();
+
+    reportTailChange();
+    return clap::PROCESS_CONTINUE;
+}
+
+void ClapPluginInstance::renderFrames (float* const* channels, std::uint32_t from, std::uint32_t to) noexcept
+{
+    if (to <= from)
+        return;
+
+    juce::AudioBuffer<float> piece (channels, (int) numChannels, (int) from, (int) (to - from));
+    processor->processBlock (piece, noMidi);
+}
+
+bool ClapPluginInstance::applyParameterEvent (const clap::event_header& header) noexcept
+{
+    const auto& event = reinterpret_cast<const clap::event_param_value&> (header);
+    const auto index = parameterMap->indexOf (event.param_id);
+
+    if (! index || ! parameterWriter->write (*index, event.value))
+        return false;
+
+    hostValuesToPublish[*index] = true;
+    return true;
+}
+
+// Main thread: the host's values reach the parameter tree (so that a state
+// save holds them) and the editor, without being reported back to the host.
+void ClapPluginInstance::publishHostValues()
+{
+    publicationRequested = false;
+    const ClapOutputEventQueue::ScopedIgnore ignore (*outputEvents);
+
+    for (size_t i = 0; i < hostValuesToPublish.size(); ++i)
+        if (hostValuesToPublish[i].exchange (false))
+            parameterWriter->publish (i);
+}
+
+// Inactive, the host flushes on the main thread; active but not processing,
+// on the audio thread, where publication waits for the main-thread callback.
+void ClapPluginInstance::flushParameters (const clap::input_events* in, const clap::output_events* out)
+{
+    if (processor == nullptr)
+        return;
+
+    bool appliedAny = false;
+    const auto numEvents = in != nullptr && in->size != nullptr && in->get != nullptr ? in->size (in) : 0u;
+
+    for (std::uint32_t i = 0; i < numEvents; ++i)
+        if (const auto* header = in->get (in, i); isParameterValueEvent (header))
+            appliedAny = applyParameterEvent (*header) || appliedAny;
+
+    outputEvents->drainInto (out);
+
+    if (! appliedAny)
+        return;
+
+    if (! active && hostExtensions->isMainThread())
+        publishHostValues();
+    else if (! publicationRequested.exchange (true))
+        hostExtensions->requestCallback();
+}
+
+std::uint32_t ClapPluginInstance::currentTailSamples() const noexcept
+{
+    const auto samples = processor->getTailLengthSeconds() * sampleRate.load();
+    if (! (samples < (double) INT32_MAX)) // endless, or not a number
+        return INT32_MAX;
+    return samples > 0.0 ? (std::uint32_t) std::ceil (samples) : 0u;
+}
+
+// The tail may follow the settings; a host that offers the tail extension is
+// told as soon as a block ends with a different one.
+void ClapPluginInstance::reportTailChange() noexcept
+{
+    const auto tail = currentTailSamples();
+    if (reportedTail.exchange (tail) != tail)
+        hostExtensions->tailChanged();
+}
+
+//==============================================================================
+// The state is exactly the processor's state blob, nothing before or after it.
+bool ClapPluginInstance::saveState (const clap::ostream& stream)
+{
+    if (processor == nullptr || stream.write == nullptr)
+        return false;
+
+    publishHostValues();
+
+    juce::MemoryBlock blob;
+    processor->getStateInformation (blob);
+
+    const auto* bytes = static_cast<const char*> (blob.getData());
+    std::uint64_t written = 0;
+    while (written < blob.getSize())
+    {
+        const auto count = stream.write (&stream, bytes + written, blob.getSize() - written);
+        if (count <= 0 || (std::uint64_t) count > blob.getSize() - written)
+            return false;
+        written += (std::uint64_t) count;
+    }
+    return true;
+}
+
+// Hosts may hand the stream out in smaller pieces than asked for; it ends
+// when a read returns 0. A read error leaves the state untouched.
+bool ClapPluginInstance::loadState (const clap::istream& stream)
+{
+    if (processor == nullptr || stream.read == nullptr)
+        return false;
+
+    juce::MemoryBlock blob;
+    char piece[statePieceBytes];
+    for (;;)
+    {
+        const auto count = stream.read (&stream, piece, sizeof (piece));
+        if (count == 0)
+            break;
+        if (count < 0 || (std::uint64_t) count > sizeof (piece) || (std::int64_t) blob.getSize() + count > maxStateBytes)
+            return false;
+        blob.append (piece, (size_t) count);
+    }
+
+    if (juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize()) == nullptr)
+        return false;
+
+    {
+        // The host set these values itself.
+        const ClapOutputEventQueue::ScopedIgnore ignore (*outputEvents);
+        processor->setStateInformation (blob.getData(), (int) blob.getSize());
+    }
+    hostExtensions->rescanParameterValues();
+    return true;
+}
+
+//==============================================================================
+bool ClapPluginInstance::offersEditor() const
+{
+    return processor != nullptr && processor->hasEditor() && eventLoop->canDriveEditor();
+}
+
+bool ClapPluginInstance::createEditor()
+{
+    if (! offersEditor() || editorWindow != nullptr || ! hostExtensions->isMainThread())
+        return false;
+
+    eventLoop->attach();
+    editorWindow = std::make_unique<ClapEditorWindow> (*processor, [this] (int width, int height)
+    {
+        hostExtensions->requestResize (width, height);
+    });
+
+    if (! editorWindow->hasEditor())
+        editorWindow.reset();
+
+    return editorWindow != nullptr;
+}
+
+bool ClapPluginInstance::setEditorParent (const clap::window& window)
+{
+    return editorWindow != nullptr && window.api != nullptr && std::strcmp (window.api, clap::windowApiX11) == 0
+           && editorWindow->embedInto (window.x11);
+}
+
+bool ClapPluginInstance::getEditorSize (std::uint32_t& width, std::uint32_t& height) const
+{
+    if (editorWindow == nullptr)
+        return false;
+
+    const auto size = editorWindow->getPhysicalSize();
+    width = (std::uint32_t) size.getWidth();
+    height = (std::uint32_t) size.getHeight();
+    return true;
+}
+
+//==============================================================================
+const void* ClapPluginInstance::getExtension (const char* id) const
+{
+    if (id == nullptr || processor == nullptr)
+        return nullptr;
+
+    const auto is = [id] (const char* name) { return std::strcmp (id, name) == 0; };
+
+    if (is (clap::extAudioPorts)) return &audioPortsExtension;
+    if (is (clap::extNotePorts)) return &notePortsExtension;
+    if (is (clap::extParams)) return &paramsExtension;
+    if (is (clap::extState)) return &stateExtension;
+    if (is (clap::extLatency)) return &latencyExtension;
+    if (is (clap::extTail)) return &tailExtension;
+    if (is (clap::extTimerSupport)) return &timerExtension;
+    if (is (clap::extPosixFdSupport)) return &fdExtension;
+    if (is (clap::extGui)) return offersEditor() ? &guiExtension : nullptr;
+    return nullptr;
+}
+
+// One stereo input and one stereo output, both main, processed in place.
+const clap::plugin_audio_ports ClapPluginInstance::audioPortsExtension {
+    [] (const clap::plugin*, bool) -> std::uint32_t { return 1; },
+    [] (const clap::plugin*, std::uint32_t index, bool isInput, clap::audio_port_info* info)
+    {
+        if (index != 0 || info == nullptr)
+            return false;
+
+        *info = {};
+        info->id = isInput ? 0 : 1;
+        juce::String (isInput ? "Input" : "Output").copyToUTF8 (info->name, sizeof (info->name));
+        info->flags = clap::AUDIO_PORT_IS_MAIN;
+        info->channel_count = numChannels;
+        info->port_type = clap::portStereo;
+        info->in_place_pair = isInput ? 1 : 0;
+        return true;
+    },
+};
+
+const clap::plugin_note_ports ClapPluginInstance::notePortsExtension {
+    [] (const clap::plugin*, bool) -> std::uint32_t { return 0; },
+    [] (const clap::plugin*, std::uint32_t, bool, clap::note_port_info*) { return false; },
+};
+
+const clap::plugin_params ClapPluginInstance::paramsExtension {
+    [] (const clap::plugin*) -> std::uint32_t { return numParameters; },
+    [] (const clap::plugin* p, std::uint32_t index, clap::param_info* info)
+    {
+        return info != nullptr && from (p).parameterMap->getInfo (index, *info);
+    },
+    [] (const clap::plugin* p, clap::id id, double* value)
+    {
+        return value != nullptr && from (p).parameterMap->getValue (id, *value);
+    },
+    [] (const clap::plugin* p, clap::id id, double value, char* display, std::uint32_t size)
+    {
+        return from (p).parameterMap->valueToText (id, value, display, size);
+    },
+    [] (const clap::plugin* p, clap::id id, const char* display, double* value)
+    {
+        return value != nullptr && from (p).parameterMap->textToValue (id, display, *value);
+    },
+    [] (const clap::plugin* p, const clap::input_events* in, const clap::output_events* out)
+    {
+        from (p).flushParameters (in, out);
+    },
+};
+
+const clap::plugin_state ClapPluginInstance::stateExtension {
+    [] (const clap::plugin* p, const clap::ostream* stream) { return stream != nullptr && from (p).saveState (*stream); },
+    [] (const clap::plugin* p, const clap::istream* stream) { return stream != nullptr && from (p).loadState (*stream); },
+};
+
+const clap::plugin_latency ClapPluginInstance::latencyExtension {
+    [] (const clap::plugin*) -> std::uint32_t { return 0; },
+};
+
+const clap::plugin_tail ClapPluginInstance::tailExtension {
+    [] (const clap::plugin* p) -> std::uint32_t
+    {
+        auto& self = from (p);
+        const auto tail = self.currentTailSamples();
+        self.reportedTail = tail;
+        return tail;
+    },
+};
+
+const clap::plugin_gui ClapPluginInstance::guiExtension {
+    [] (const clap::plugin* p, const char* api, bool isFloating)
+    {
+        return api != nullptr && std::strcmp (api, clap::windowApiX11) == 0 && ! isFloating && from (p).offersEditor();
+    },
+    [] (const clap::plugin*, const char** api, bool* isFloating)
+    {
+        if (api == nullptr || isFloating == nullptr)
+            return false;
+        *api = clap::windowApiX11;
+        *isFloating = false;
+        return true;
+    },
+    [] (const clap::plugin* p, const char* api, bool isFloating)
+    {
+        return api != nullptr && std::strcmp (api, clap::windowApiX11) == 0 && ! isFloating && from (p).createEditor();
+    },
+    [] (const clap::plugin* p) { from (p).editorWindow.reset(); },
+    [] (const clap::plugin* p, double scale)
+    {
+        auto& self = from (p);
+        if (self.editorWindow == nullptr || ! std::isfinite (scale) || scale <= 0.0)
+            return false;
+        self.editorWindow->setEditorScale ((float) scale);
+        return true;
+    },
+    [] (const clap::plugin* p, std::uint32_t* width, std::uint32_t* height)
+    {
+        return width != nullptr && height != nullptr && from (p).getEditorSize (*width, *height);
+    },
+    [] (const clap::plugin*) { return false; },
+    [] (const clap::plugin*, clap::gui_resize_hints*) { return false; },
+    [] (const clap::plugin*, std::uint32_t*, std::uint32_t*) { return false; },
+    // The editor has a fixed size; only that size is accepted.
+    [] (const clap::plugin* p, std::uint32_t width, std::uint32_t height)
+    {
+        std::uint32_t currentWidth = 0, currentHeight = 0;
+        return from (p).getEditorSize (currentWidth, currentHeight) && width == currentWidth && height == currentHeight;
+    },
+    [] (const clap::plugin* p, const clap::window* window) { return window != nullptr && from (p).setEditorParent (*window); },
+    [] (const clap::plugin*, const clap::window*) { return false; },
+    [] (const clap::plugin*, const char*) {},
+    [] (const clap::plugin* p)
+    {
+        auto& self = from (p);
+        if (self.editorWindow == nullptr)
+            return false;
+        self.editorWindow->setVisible (true);
+        return true;
+    },
+    [] (const clap::plugin* p)
+    {
+        auto& self = from (p);
+        if (self.editorWindow == nullptr)
+            return false;
+        self.editorWindow->setVisible (false);
+        return true;
+    },
+};
+
+const clap::plugin_timer_support ClapPluginInstance::timerExtension {
+    [] (const clap::plugin* p, clap::id timerId)
+    {
+        auto& self = from (p);
+        self.eventLoop->onTimer (timerId);
+        self.publishHostValues();
+    },
+};
+
+const clap::plugin_posix_fd_support ClapPluginInstance::fdExtension {
+    [] (const clap::plugin* p, int fd, std::uint32_t) { from (p).eventLoop->onFd (fd); },
+};

@@ -1,0 +1,556 @@
+// Loads the built CLAP module with dlopen and drives it as a host does:
+// entry and factory, instances, parameters, processing, state.
+
+#include "ClapTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace
+{
+constexpr const char* pluginId = "com.farrowgate.lumaire-verb";
+
+// The module stays loaded, and initialised once, for the whole program.
+class ClapModuleEnvironment : public testing::Environment
+{
+public:
+    static const clap::plugin_entry& entry()
+    {
+        static ClapModuleEnvironment* loaded = [] {
+            auto* environment = new ClapModuleEnvironment();
+            testing::AddGlobalTestEnvironment (environment);
+            return environment;
+        }();
+        return *loaded->moduleEntry;
+    }
+
+    static const clap::plugin_factory& factory()
+    {
+        return *static_cast<const clap::plugin_factory*> (entry().get_factory (clap::pluginFactoryId));
+    }
+
+    void TearDown() override
+    {
+        moduleEntry->deinit();
+        dlclose (handle);
+    }
+
+private:
+    ClapModuleEnvironment()
+    {
+        handle = dlopen (LUMAIRE_CLAP_MODULE, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr)
+            throw std::runtime_error (dlerror());
+        moduleEntry = static_cast<const clap::plugin_entry*> (dlsym (handle, "clap_entry"));
+        if (moduleEntry == nullptr || ! moduleEntry->init (LUMAIRE_CLAP_MODULE))
+            throw std::runtime_error ("no usable clap_entry");
+    }
+
+    void* handle = nullptr;
+    const clap::plugin_entry* moduleEntry = nullptr;
+};
+
+// One instance, initialised and given its main-thread callback as a host
+// does right after init.
+struct HostedPlugin
+{
+    explicit HostedPlugin (TestClapHost::Offers offers = {}) : host (offers)
+    {
+        const auto& factory = ClapModuleEnvironment::factory();
+        plugin = factory.create_plugin (&factory, &host.host, pluginId);
+        if (plugin == nullptr || ! plugin->init (plugin))
+            throw std::runtime_error ("the plug-in does not initialise");
+        plugin->on_main_thread (plugin);
+        params = extensionOf<clap::plugin_params> (*plugin, clap::extParams);
+        state = extensionOf<clap::plugin_state> (*plugin, clap::extState);
+    }
+
+    ~HostedPlugin()
+    {
+        plugin->deactivate (plugin);
+        plugin->destroy (plugin);
+    }
+
+    void activate (double rate = 44100.0, std::uint32_t maxFrames = 1024)
+    {
+        ASSERT_TRUE (plugin->activate (plugin, rate, 1, maxFrames));
+        ASSERT_TRUE (plugin->start_processing (plugin));
+    }
+
+    double value (const char* parameterId) const
+    {
+        double v = -1.0e9;
+        EXPECT_TRUE (params->get_value (plugin, ClapParameterMap::idFor (parameterId), &v));
+        return v;
+    }
+
+    std::vector<char> save() const
+    {
+        TestOutputStream stream;
+        EXPECT_TRUE (state->save (plugin, stream.get()));
+        return stream.bytes;
+    }
+
+    TestClapHost host;
+    const clap::plugin* plugin = nullptr;
+    const clap::plugin_params* params = nullptr;
+    const clap::plugin_state* state = nullptr;
+};
+
+std::vector<char> componentChunkOfFactoryPreset (const char* fileName)
+{
+    juce::MemoryBlock preset;
+    juce::File (LUMAIRE_RESOURCES_DIR).getChildFile (fileName).loadFileAsData (preset);
+    const auto* bytes = static_cast<const char*> (preset.getData());
+    // The component-state chunk starts at 48 and runs up to the chunk list.
+    const auto listOffset = (size_t) juce::ByteOrder::littleEndianInt64 (bytes + 40);
+    return { bytes + 48, bytes + listOffset };
+}
+} // namespace
+
+//==============================================================================
+TEST (ClapModule, EntryFactoryAndDescriptor)
+{
+    const auto& entry = ClapModuleEnvironment::entry();
+    EXPECT_EQ (entry.clap_version.major, 1u);
+    EXPECT_EQ (entry.clap_version.minor, 2u);
+    EXPECT_EQ (entry.clap_version.revision, 7u);
+    EXPECT_EQ (entry.get_factory ("clap.preset-discovery-factory/2"), nullptr);
+
+    const auto& factory = ClapModuleEnvironment::factory();
+    ASSERT_EQ (factory.get_plugin_count (&factory), 1u);
+    EXPECT_EQ (factory.get_plugin_descriptor (&factory, 1), nullptr);
+
+    const auto* d = factory.get_plugin_descriptor (&factory, 0);
+    ASSERT_NE (d, nullptr);
+    EXPECT_EQ (d->clap_version.major, 1u);
+    EXPECT_EQ (d->clap_version.minor, 2u);
+    EXPECT_EQ (d->clap_version.revision, 7u);
+    EXPECT_STREQ (d->id, pluginId);
+    EXPECT_STREQ (d->name, "Lumaire Verb");
+    EXPECT_STREQ (d->vendor, "Farrowgate Plugins");
+    EXPECT_STREQ (d->url, "");
+    EXPECT_STREQ (d->manual_url, "https://farrowgate.com");
+    EXPECT_STREQ (d->support_url, "https://farrowgate.com");
+    EXPECT_STREQ (d->version, "1.0.0");
+    EXPECT_STREQ (d->description, "Lumaire Verb");
+    ASSERT_NE (d->features, nullptr);
+    EXPECT_STREQ (d->features[0], "audio-effect");
+    EXPECT_EQ (d->features[1], nullptr);
+
+    TestClapHost host;
+    EXPECT_EQ (factory.create_plugin (&factory, &host.host, "com.farrowgate.lumaire-verb2"), nullptr);
+    EXPECT_EQ (factory.create_plugin (&factory, &host.host, ""), nullptr);
+}
+
+// The framework lives from the first init to the matching deinit; repeated
+// init/deinit pairs are counted, and the module comes back after a full
+// shutdown.
+TEST (ClapModule, InitAndDeinitAreCounted)
+{
+    const auto& entry = ClapModuleEnvironment::entry();
+    const auto& factory = ClapModuleEnvironment::factory();
+    TestClapHost host;
+
+    const auto canCreate = [&]
+    {
+        const auto* plugin = factory.create_plugin (&factory, &host.host, pluginId);
+        if (plugin == nullptr)
+            return false;
+        const bool ok = plugin->init (plugin);
+        plugin->destroy (plugin);
+        return ok;
+    };
+
+    ASSERT_TRUE (entry.init (LUMAIRE_CLAP_MODULE));
+    ASSERT_TRUE (entry.init (LUMAIRE_CLAP_MODULE));
+    entry.deinit();
+    entry.deinit();
+    EXPECT_TRUE (canCreate()) << "still initialised once";
+
+    entry.deinit();
+    EXPECT_FALSE (canCreate()) << "no plug-in after the last deinit";
+    entry.deinit(); // one too many: ignored
+
+    ASSERT_TRUE (entry.init (LUMAIRE_CLAP_MODULE));
+    EXPECT_TRUE (canCreate());
+}
+
+TEST (ClapModule, PortsLatencyAndTail)
+{
+    HostedPlugin hosted;
+    const auto& plugin = *hosted.plugin;
+
+    const auto* ports = extensionOf<clap::plugin_audio_ports> (plugin, clap::extAudioPorts);
+    ASSERT_NE (ports, nullptr);
+    for (const bool isInput : { true, false })
+    {
+        ASSERT_EQ (ports->count (&plugin, isInput), 1u);
+        clap::audio_port_info info {};
+        ASSERT_TRUE (ports->get (&plugin, 0, isInput, &info));
+        EXPECT_EQ (info.channel_count, 2u);
+        EXPECT_STREQ (info.port_type, clap::portStereo);
+        EXPECT_EQ (info.flags, (std::uint32_t) clap::AUDIO_PORT_IS_MAIN);
+        EXPECT_STREQ (info.name, isInput ? "Input" : "Output");
+        EXPECT_FALSE (ports->get (&plugin, 1, isInput, &info));
+    }
+    clap::audio_port_info in {}, out {};
+    ports->get (&plugin, 0, true, &in);
+    ports->get (&plugin, 0, false, &out);
+    EXPECT_EQ (in.in_place_pair, out.id);
+    EXPECT_EQ (out.in_place_pair, in.id);
+
+    const auto* notePorts = extensionOf<clap::plugin_note_ports> (plugin, clap::extNotePorts);
+    ASSERT_NE (notePorts, nullptr);
+    EXPECT_EQ (notePorts->count (&plugin, true), 0u);
+    EXPECT_EQ (notePorts->count (&plugin, false), 0u);
+
+    EXPECT_EQ (extensionOf<clap::plugin_latency> (plugin, clap::extLatency)->get (&plugin), 0u);
+
+    hosted.activate (48000.0, 512);
+    const auto* tail = extensionOf<clap::plugin_tail> (plugin, clap::extTail);
+    ASSERT_NE (tail, nullptr);
+    LumaireVerbProcessor reference;
+    EXPECT_EQ (tail->get (&plugin), (std::uint32_t) std::ceil (reference.getTailLengthSeconds() * 48000.0));
+    EXPECT_EQ (extensionOf<void> (plugin, "clap.unknown"), nullptr);
+}
+
+// The tail may follow the settings: whenever a block leaves it different from
+// what the host was last told, the host hears of it once.
+TEST (ClapModule, TellsTheHostWhenTheTailChanges)
+{
+    HostedPlugin hosted;
+    hosted.activate();
+    const auto* tail = extensionOf<clap::plugin_tail> (*hosted.plugin, clap::extTail);
+    auto signal = StereoSignal::noise (256, 1);
+    TestInputEvents in;
+    TestOutputEvents out;
+
+    for (const auto& change : { HostValue { 0, "reverbDecay", 100.0 }, HostValue { 10, "reverbSize", 0.0 },
+                                HostValue { 0, "reverbType", 2.0 }, HostValue { 5, "delayFeedback", 95.0 } })
+    {
+        const auto before = tail->get (hosted.plugin);
+        const auto changesBefore = hosted.host.tailChanges;
+        fillEvents (in, { change });
+        processThrough (*hosted.plugin, signal, 0, 256, in, out, true);
+        const auto after = tail->get (hosted.plugin);
+        EXPECT_EQ (hosted.host.tailChanges - changesBefore, after != before ? 1 : 0) << change.parameterId;
+    }
+}
+
+TEST (ClapModule, TwoInstancesAtOnce)
+{
+    HostedPlugin first, second;
+    first.activate();
+    second.activate (96000.0, 64);
+
+    TestInputEvents in;
+    TestOutputEvents out;
+    fillEvents (in, { { 0, "reverbType", 1.0 } });
+    auto a = StereoSignal::noise (64, 2), b = a;
+    EXPECT_EQ (processThrough (*first.plugin, a, 0, 64, in, out, true), clap::PROCESS_CONTINUE);
+    in.clear();
+    EXPECT_EQ (processThrough (*second.plugin, b, 0, 64, in, out, false), clap::PROCESS_CONTINUE);
+
+    EXPECT_EQ (first.value ("reverbType"), 1.0);
+    EXPECT_EQ (second.value ("reverbType"), 0.0);
+}
+
+//==============================================================================
+TEST (ClapModule, DescribesTheFourteenParameters)
+{
+    HostedPlugin hosted;
+    const auto& plugin = *hosted.plugin;
+    ASSERT_EQ (hosted.params->count (&plugin), (std::uint32_t) numParameters);
+
+    std::set<clap::id> ids;
+    for (std::uint32_t i = 0; i < numParameters; ++i)
+    {
+        const auto& entry = parameterTable[i];
+        clap::param_info info {};
+        ASSERT_TRUE (hosted.params->get_info (&plugin, i, &info));
+        EXPECT_EQ (info.id, juce::VST3ClientExtensions::convertJuceParameterId (entry.id, true)) << entry.id;
+        EXPECT_STREQ (info.name, entry.name);
+        EXPECT_STREQ (info.module, "");
+        EXPECT_EQ (info.min_value, entry.minValue) << entry.id;
+        EXPECT_EQ (info.max_value, entry.maxValue) << entry.id;
+        EXPECT_EQ (info.default_value, entry.defaultValue) << entry.id;
+        EXPECT_EQ (hosted.value (entry.id), entry.defaultValue) << entry.id;
+        const std::uint32_t expectedFlags = entry.isChoice ? clap::PARAM_IS_AUTOMATABLE | clap::PARAM_IS_STEPPED | clap::PARAM_IS_ENUM
+                                                           : clap::PARAM_IS_AUTOMATABLE;
+        EXPECT_EQ (info.flags, expectedFlags) << entry.id;
+        ids.insert (info.id);
+    }
+    EXPECT_EQ (ids.size(), (size_t) numParameters);
+    EXPECT_EQ (ids.count (clap::invalidId), 0u);
+
+    clap::param_info info {};
+    EXPECT_FALSE (hosted.params->get_info (&plugin, numParameters, &info));
+    double value = 0.0;
+    EXPECT_FALSE (hosted.params->get_value (&plugin, 12345, &value));
+}
+
+TEST (ClapModule, ValueAndTextRoundTrip)
+{
+    HostedPlugin hosted;
+    const auto& plugin = *hosted.plugin;
+
+    struct Case
+    {
+        const char* parameterId;
+        double value;
+        const char* text;
+    };
+    const Case cases[] {
+        { "delayTime", 375.0, "375 ms" },
+        { "delayTime", 99.0, "100 ms" }, // clamped
+        { "chorusLevel", 45.4, "45%" },  // snapped to the step
+        { "width", -150.0, "-150%" },
+        { "preDelay", 10.6, "10.6 ms" },
+        { "highPass", 142.0, "140 Hz" },
+        { "lowPass", 8.3, "8.3 kHz" },
+        { "reverbType", 0.0, "Verbity2" },
+        { "reverbType", 1.0, "Bloom" },
+        { "reverbType", 2.0, "Dattorro" },
+    };
+
+    LumaireVerbProcessor reference;
+    for (const auto& c : cases)
+    {
+        const auto id = ClapParameterMap::idFor (c.parameterId);
+        char text[64] {};
+        ASSERT_TRUE (hosted.params->value_to_text (&plugin, id, c.value, text, sizeof (text)));
+        EXPECT_STREQ (text, c.text) << c.parameterId;
+
+        // The text gives back the value as the parameter holds it.
+        const auto* parameter = reference.parameters.getParameter (c.parameterId);
+        double value = -1.0;
+        ASSERT_TRUE (hosted.params->text_to_value (&plugin, id, text, &value)) << text;
+        EXPECT_EQ (value, parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) c.value))) << c.parameterId;
+    }
+
+    char shortBuffer[4] {};
+    EXPECT_TRUE (hosted.params->value_to_text (&plugin, ClapParameterMap::idFor ("delayTime"), 375.0, shortBuffer, sizeof (shortBuffer)));
+    EXPECT_STREQ (shortBuffer, "375");
+
+    double value = 0.0;
+    EXPECT_FALSE (hosted.params->text_to_value (&plugin, ClapParameterMap::idFor ("delayTime"), "fast", &value));
+    EXPECT_FALSE (hosted.params->text_to_value (&plugin, ClapParameterMap::idFor ("reverbType"), "Hall", &value));
+    EXPECT_FALSE (hosted.params->text_to_value (&plugin, 12345, "1", &value));
+}
+
+//==============================================================================
+TEST (ClapModule, ParameterEventsTakeEffectAtTheirOffset)
+{
+    HostedPlugin hosted;
+    hosted.activate (48000.0, 512);
+    LumaireVerbProcessor reference;
+    reference.prepareToPlay (48000.0, 512);
+
+    const std::vector<HostValue> values {
+        { 0, "reverbMix", 80.0 },   { 100, "delayMix", 70.0 }, { 100, "reverbType", 2.0 },
+        { 300, "preDelay", 12.3 },  { 511, "width", -40.0 },   { 9999, "lowPass", 3.0 }, // past the end: applied at it
+    };
+    TestInputEvents in;
+    fillEvents (in, values);
+    in.addGesture (200, ClapParameterMap::idFor ("width"));
+    TestOutputEvents out;
+
+    auto throughClap = StereoSignal::noise (1024, 3), byHand = throughClap;
+    processThrough (*hosted.plugin, throughClap, 0, 512, in, out, true);
+    processByHand (reference, byHand, 0, 512, values);
+    in.clear();
+    processThrough (*hosted.plugin, throughClap, 512, 512, in, out, false);
+    processByHand (reference, byHand, 512, 512, {});
+
+    EXPECT_TRUE (throughClap == byHand);
+    EXPECT_TRUE (out.events.empty()) << "host values are not echoed";
+    for (const auto& v : values)
+        EXPECT_EQ (hosted.value (v.parameterId), reference.parameters.getRawParameterValue (v.parameterId)->load());
+}
+
+// Seconds of noise with changing block sizes (zero among them), in place and
+// out of place, with automation: the same bits as the processor itself.
+TEST (ClapModule, NoiseThroughTheModuleEqualsTheProcessor)
+{
+    constexpr double rate = 44100.0;
+    constexpr std::uint32_t maxBlock = 1024;
+    HostedPlugin hosted;
+    hosted.activate (rate, maxBlock);
+    LumaireVerbProcessor reference;
+    reference.prepareToPlay (rate, (int) maxBlock);
+
+    const std::uint32_t blockSizes[] { 512, 0, 1, 333, 1024, 64, 777 };
+    const char* automated[] { "reverbDecay", "delayTime", "chorusEQ", "reverbType", "width" };
+    auto throughClap = StereoSignal::noise ((size_t) (3 * rate), 4), byHand = throughClap;
+
+    TestInputEvents in;
+    TestOutputEvents out;
+    size_t offset = 0;
+    for (int block = 0; offset < throughClap.left.size(); ++block)
+    {
+        const auto frames = (std::uint32_t) std::min<size_t> (blockSizes[block % 7], throughClap.left.size() - offset);
+        std::vector<HostValue> values;
+        if (block % 5 == 2)
+            values.push_back ({ frames / 2, automated[block % 5], (double) (block % 3) });
+        if (block % 11 == 0)
+            values.push_back ({ frames / 3, "reverbDecay", (double) (block % 101) });
+
+        fillEvents (in, values);
+        ASSERT_EQ (processThrough (*hosted.plugin, throughClap, offset, frames, in, out, block % 2 == 0), clap::PROCESS_CONTINUE);
+        processByHand (reference, byHand, offset, frames, values);
+        offset += frames;
+    }
+
+    EXPECT_TRUE (throughClap == byHand);
+}
+
+TEST (ClapModule, RefusesToProcessWithoutStereoBuffersOrWhileInactive)
+{
+    HostedPlugin hosted;
+    auto signal = StereoSignal::noise (64, 5);
+    TestInputEvents in;
+    TestOutputEvents out;
+    EXPECT_EQ (processThrough (*hosted.plugin, signal, 0, 64, in, out, true), clap::PROCESS_ERROR);
+
+    hosted.activate();
+    float* channels[] = { signal.left.data() };
+    clap::audio_buffer mono { channels, nullptr, 1, 0, 0 };
+    clap::process data {};
+    data.frames_count = 64;
+    data.audio_inputs = &mono;
+    data.audio_outputs = &mono;
+    data.audio_inputs_count = data.audio_outputs_count = 1;
+    data.in_events = in.get();
+    data.out_events = out.get();
+    EXPECT_EQ (hosted.plugin->process (hosted.plugin, &data), clap::PROCESS_ERROR);
+}
+
+//==============================================================================
+TEST (ClapModule, SavedStateIsExactlyTheProcessorsBlob)
+{
+    HostedPlugin hosted;
+    LumaireVerbProcessor reference;
+    EXPECT_EQ (hosted.save(), blobOf (reference));
+
+    // Values set while inactive through a flush, and while processing.
+    const std::vector<HostValue> flushed { { 0, "reverbType", 2.0 }, { 0, "preDelay", 10.6 } };
+    TestInputEvents in;
+    TestOutputEvents out;
+    fillEvents (in, flushed);
+    hosted.params->flush (hosted.plugin, in.get(), out.get());
+
+    hosted.activate();
+    const std::vector<HostValue> processed { { 7, "width", -150.0 }, { 9, "reverbMix", 0.0 } };
+    fillEvents (in, processed);
+    auto signal = StereoSignal::noise (32, 6);
+    processThrough (*hosted.plugin, signal, 0, 32, in, out, true);
+
+    auto referenceSignal = StereoSignal::noise (32, 6);
+    processByHand (reference, referenceSignal, 0, 0, flushed);
+    processByHand (reference, referenceSignal, 0, 0, processed);
+
+    EXPECT_EQ (hosted.save(), blobOf (reference));
+}
+
+// What the VST 3 module saves (a factory preset holds its component state:
+// the blob and the wrapper's data after it) loads here, however the host
+// hands out the stream.
+TEST (ClapModule, LoadsStateInPieces)
+{
+    const auto chunk = componentChunkOfFactoryPreset ("Sheltering_Sky.vstpreset");
+    LumaireVerbProcessor reference;
+    reference.setStateInformation (chunk.data(), (int) chunk.size());
+
+    for (const std::uint64_t piece : { 1u, 7u, 4096u })
+    {
+        HostedPlugin hosted;
+        TestInputStream stream (chunk, piece);
+        ASSERT_TRUE (hosted.state->load (hosted.plugin, stream.get())) << piece;
+        EXPECT_GE (stream.reads, (int) ((chunk.size() + piece - 1) / piece));
+        for (const auto& entry : parameterTable)
+            EXPECT_EQ (hosted.value (entry.id), reference.parameters.getRawParameterValue (entry.id)->load()) << entry.id;
+        EXPECT_EQ (hosted.value ("width"), 150.0);
+        EXPECT_EQ (hosted.save(), blobOf (reference)) << piece;
+        EXPECT_EQ (hosted.host.valueRescans, 1);
+    }
+}
+
+TEST (ClapModule, BrokenStateChangesNothing)
+{
+    const auto chunk = componentChunkOfFactoryPreset ("Long_Verb.vstpreset");
+    std::vector<char> garbage (700);
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = (char) (i * 37 + 11);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<char> bytes;
+        std::int64_t failAt;
+    };
+    const Case cases[] {
+        { "truncated", { chunk.begin(), chunk.begin() + 300 }, -1 },
+        { "garbage", garbage, -1 },
+        { "empty", {}, -1 },
+        { "read error", chunk, 200 },
+    };
+
+    for (const auto& c : cases)
+    {
+        HostedPlugin hosted;
+        const auto before = hosted.save();
+        TestInputStream stream (c.bytes, 64, c.failAt);
+        EXPECT_FALSE (hosted.state->load (hosted.plugin, stream.get())) << c.what;
+        EXPECT_EQ (hosted.save(), before) << c.what;
+        EXPECT_EQ (hosted.host.valueRescans, 0) << c.what;
+    }
+}
+
+//==============================================================================
+// Host values applied on the audio thread reach the parameter tree through
+// the main-thread callback they ask for, so a later save holds them.
+TEST (ClapModule, HostValuesReachTheMainThread)
+{
+    HostedPlugin hosted;
+    hosted.activate();
+    const auto requestsBefore = hosted.host.callbackRequests;
+
+    TestInputEvents in;
+    TestOutputEvents out;
+    fillEvents (in, { { 3, "delayTime", 500.0 } });
+    auto signal = StereoSignal::noise (16, 7);
+    processThrough (*hosted.plugin, signal, 0, 16, in, out, true);
+    EXPECT_EQ (hosted.host.callbackRequests, requestsBefore + 1);
+
+    hosted.plugin->on_main_thread (hosted.plugin);
+    const auto saved = hosted.save();
+    EXPECT_NE (std::string (saved.begin(), saved.end()).find ("id=\"delayTime\" value=\"500.0\""), std::string::npos);
+}
+
+TEST (ClapModule, EditorNeedsTheHostsTimers)
+{
+    TestClapHost::Offers withoutTimers;
+    withoutTimers.timers = false;
+    auto bare = std::make_unique<HostedPlugin> (withoutTimers);
+    EXPECT_EQ (extensionOf<clap::plugin_gui> (*bare->plugin, clap::extGui), nullptr);
+
+    // The framework's descriptors are watched by one host at a time, the
+    // first to come; when it goes, the next takes them over.
+    HostedPlugin full;
+    EXPECT_FALSE (bare->host.descriptors.empty());
+    EXPECT_TRUE (full.host.descriptors.empty());
+    bare.reset();
+    EXPECT_FALSE (full.host.descriptors.empty());
+
+    const auto* gui = extensionOf<clap::plugin_gui> (*full.plugin, clap::extGui);
+    ASSERT_NE (gui, nullptr);
+    EXPECT_TRUE (gui->is_api_supported (full.plugin, clap::windowApiX11, false));
+    EXPECT_FALSE (gui->is_api_supported (full.plugin, clap::windowApiX11, true));
+    EXPECT_FALSE (gui->is_api_supported (full.plugin, "wayland", false));
+    EXPECT_FALSE (gui->can_resize (full.plugin));
+
+    // Registered from the main-thread callback after init.
+    EXPECT_EQ (full.host.timers.size(), 1u);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// A plain X11 window, made with Xlib on its own connection, for a plug-in
+// editor to embed into, as a host's window would be. Make it before the
+// plug-in opens its own connection.
+class TestXParentWindow
+{
+public:
+    TestXParentWindow (int width, int height);
+    ~TestXParentWindow();
+
+    TestXParentWindow (const TestXParentWindow&) = delete;
+    TestXParentWindow& operator= (const TestXParentWindow&) = delete;
+
+    bool isValid() const noexcept { return window != 0; }
+    unsigned long getWindow() const noexcept { return window; }
+
+    // The children the X server lists for this window.
+    int countChildren() const;
+
+private:
+    void* display = nullptr;
+    unsigned long window = 0;
+};
