@@ -8,7 +8,7 @@
 // its host: a host timer that dispatches pending messages, and the shared
 // file descriptors while this host holds them. Attached from the main thread
 // after init (hosts need not accept registrations inside it), released when
-// the instance goes. Without the host's timer support the plug-in offers no
+// the instance goes. Without the host's timer support the plug-in makes no
 // editor, since nothing would then drive its window.
 class ClapHostEventLoop
 {

@@ -346,12 +346,16 @@ bool ClapPluginInstance::loadState (const clap::istream& stream)
 //==============================================================================
 bool ClapPluginInstance::offersEditor() const
 {
-    return processor != nullptr && processor->hasEditor() && eventLoop->canDriveEditor();
+    return processor != nullptr && processor->hasEditor();
 }
 
+// Only a host with timer support gets an editor: nothing else would run its
+// window. The extension itself is there for every host, since hosts learn
+// whether a plug-in has an editor from an instance made for a quick scan,
+// whose host object need not offer what the real one does.
 bool ClapPluginInstance::createEditor()
 {
-    if (! offersEditor() || editorWindow != nullptr || ! hostExtensions->isMainThread())
+    if (! offersEditor() || ! eventLoop->canDriveEditor() || editorWindow != nullptr || ! hostExtensions->isMainThread())
         return false;
 
     eventLoop->attach();
@@ -501,7 +505,14 @@ const clap::plugin_gui ClapPluginInstance::guiExtension {
         return width != nullptr && height != nullptr && from (p).getEditorSize (*width, *height);
     },
     [] (const clap::plugin*) { return false; },
-    [] (const clap::plugin*, clap::gui_resize_hints*) { return false; },
+    // Hints that the window cannot be resized, so hosts need not ask again.
+    [] (const clap::plugin*, clap::gui_resize_hints* hints)
+    {
+        if (hints == nullptr)
+            return false;
+        *hints = {};
+        return true;
+    },
     [] (const clap::plugin*, std::uint32_t*, std::uint32_t*) { return false; },
     // The editor has a fixed size; only that size is accepted.
     [] (const clap::plugin* p, std::uint32_t width, std::uint32_t height)

@@ -534,7 +534,10 @@ TEST (ClapModule, EditorNeedsTheHostsTimers)
     TestClapHost::Offers withoutTimers;
     withoutTimers.timers = false;
     auto bare = std::make_unique<HostedPlugin> (withoutTimers);
-    EXPECT_EQ (extensionOf<clap::plugin_gui> (*bare->plugin, clap::extGui), nullptr);
+    const auto* bareGui = extensionOf<clap::plugin_gui> (*bare->plugin, clap::extGui);
+    ASSERT_NE (bareGui, nullptr);
+    EXPECT_TRUE (bareGui->is_api_supported (bare->plugin, clap::windowApiX11, false)) << "a scan learns of the editor";
+    EXPECT_FALSE (bareGui->create (bare->plugin, clap::windowApiX11, false)) << "but without timers none is made";
 
     // The framework's descriptors are watched by one host at a time, the
     // first to come; when it goes, the next takes them over.
