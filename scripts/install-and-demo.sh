@@ -12,13 +12,14 @@ bash scripts/build.sh --target lumaire-main
 BUILD_DIR="${LUMAIRE_BUILD_DIR:-build}"
 ARTEFACTS="$BUILD_DIR/packaging/LumaireVerb_artefacts/Release"
 
-# Replaces one installed bundle, named exactly, with the freshly built one.
-# Nothing else in the destination folder is touched.
+# Replaces one installed bundle (a folder, or the single file of a CLAP
+# module), named exactly, with the freshly built one. Nothing else in the
+# destination folder is touched.
 install_bundle() {
   local source="$1" destination_dir="$2"
   local name
   name=$(basename "$source")
-  if [ ! -d "$source" ]; then
+  if [ ! -e "$source" ]; then
     echo "install: $source was not built; is $BUILD_DIR a Release build of the plug-in?" >&2
     exit 1
   fi
@@ -33,6 +34,7 @@ install_bundle() {
 }
 
 install_bundle "$ARTEFACTS/VST3/Lumaire Verb.vst3" "$HOME/.vst3"
+install_bundle "$ARTEFACTS/CLAP/Lumaire Verb.clap" "$HOME/.clap"
 
 DEMO_DIR="${LUMAIRE_DEMO_DIR:-demo}"
 mkdir -p "$DEMO_DIR"

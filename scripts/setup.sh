@@ -7,8 +7,11 @@
 #   scripts/setup.sh               what the plug-in's build needs
 #   scripts/setup.sh --test-tools  also what the test suite runs: the VST 3
 #                                  SDK's validator, built from trixie's vst3sdk
-#                                  source package the same private way, and
-#                                  Ardour, which renders through the module
+#                                  source package the same private way,
+#                                  Ardour, which renders through the module,
+#                                  Qtractor, whose scanner loads the CLAP
+#                                  module, and dpf-source, whose CLAP headers
+#                                  cross-check the module's own declarations
 set -euo pipefail
 
 WITH_TEST_TOOLS=0
@@ -27,10 +30,10 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config xz-utils ca-certificates ccache
   libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev
   libxinerama-dev libxcursor-dev zlib1g-dev libpng-dev libjpeg-dev
-  libgtest-dev libbenchmark-dev xvfb xauth dpf-source
+  libgtest-dev libbenchmark-dev xvfb xauth
 )
 TEST_PACKAGES=(
-  ardour
+  ardour dpf-source qtractor
 )
 
 as_root() {

@@ -1,11 +1,46 @@
-// The module's own ABI declarations against the x86-64 layouts and against an
-// independent set of CLAP headers (Debian's dpf-source carries version 1.1.1,
-// whose structures are those of 1.2.7 for everything both declare). All of it
-// is checked when this file compiles; the module itself never sees the
-// other headers.
+// The module's own ABI declarations against the x86-64 layouts and, where
+// Debian's dpf-source is installed (scripts/setup.sh --test-tools), against
+// an independent set of CLAP headers: its version 1.1.1, whose structures
+// are those of 1.2.7 for everything both declare. All of it is checked when
+// this file compiles; the module itself never sees the other headers.
 
 #include "abi/ClapExtensions.h"
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <string_view>
+
+// Layouts on x86-64 -----------------------------------------------------------
+static_assert (sizeof (clap::version) == 12);
+static_assert (sizeof (clap::plugin_entry) == 40);
+static_assert (sizeof (clap::plugin_descriptor) == 88);
+static_assert (sizeof (clap::host) == 88);
+static_assert (sizeof (clap::plugin) == 96);
+static_assert (sizeof (clap::audio_buffer) == 32);
+static_assert (sizeof (clap::process) == 64);
+static_assert (sizeof (clap::event_header) == 16);
+static_assert (sizeof (clap::event_param_value) == 56);
+static_assert (sizeof (clap::audio_port_info) == 288);
+static_assert (sizeof (clap::param_info) == 1320);
+static_assert (sizeof (clap::window) == 16);
+static_assert (sizeof (clap::plugin_gui) == 15 * sizeof (void*));
+static_assert (sizeof (clap::plugin_tail) == 8 && sizeof (clap::host_tail) == 8);
+static_assert (std::string_view (clap::extTail) == "clap.tail");
+static_assert (sizeof (clap::host_posix_fd_support) == 24 && offsetof (clap::host_posix_fd_support, unregister_fd) == 16);
+static_assert (clap::POSIX_FD_READ == 1 && clap::POSIX_FD_WRITE == 2 && clap::POSIX_FD_ERROR == 4);
+static_assert (std::string_view (clap::extPosixFdSupport) == "clap.posix-fd-support");
+static_assert (clap::PARAM_IS_ENUM == 1u << 16);
+static_assert (offsetof (clap::plugin, process) == 72 && offsetof (clap::plugin, on_main_thread) == 88);
+static_assert (offsetof (clap::process, frames_count) == 8 && offsetof (clap::process, audio_inputs) == 24
+               && offsetof (clap::process, audio_inputs_count) == 40 && offsetof (clap::process, out_events) == 56);
+static_assert (offsetof (clap::event_param_value, param_id) == 16 && offsetof (clap::event_param_value, cookie) == 24
+               && offsetof (clap::event_param_value, key) == 40 && offsetof (clap::event_param_value, value) == 48);
+static_assert (offsetof (clap::param_info, name) == 16 && offsetof (clap::param_info, module) == 272
+               && offsetof (clap::param_info, min_value) == 1296);
+
+#if LUMAIRE_HAVE_INDEPENDENT_CLAP_HEADERS
 #include <clap/audio-buffer.h>
 #include <clap/entry.h>
 #include <clap/events.h>
@@ -23,11 +58,6 @@
 #include <clap/process.h>
 #include <clap/stream.h>
 
-#include <gtest/gtest.h>
-
-#include <cstddef>
-#include <string_view>
-
 #define SAME_SIZE(ours, theirs)                                                                                  \
     static_assert (sizeof (ours) == sizeof (theirs) && alignof (ours) == alignof (theirs), #ours " differs in size")
 
@@ -38,10 +68,8 @@
 #define SAME_STRING(ours, theirs) static_assert (std::string_view (ours) == std::string_view (theirs), #ours " differs")
 
 // Core ------------------------------------------------------------------------
-static_assert (sizeof (clap::version) == 12);
 SAME_SIZE (clap::version, clap_version_t);
 
-static_assert (sizeof (clap::plugin_entry) == 40);
 SAME_SIZE (clap::plugin_entry, clap_plugin_entry_t);
 SAME_OFFSET (clap::plugin_entry, clap_plugin_entry_t, init);
 SAME_OFFSET (clap::plugin_entry, clap_plugin_entry_t, deinit);
@@ -50,20 +78,17 @@ SAME_OFFSET (clap::plugin_entry, clap_plugin_entry_t, get_factory);
 SAME_SIZE (clap::plugin_factory, clap_plugin_factory_t);
 SAME_OFFSET (clap::plugin_factory, clap_plugin_factory_t, create_plugin);
 
-static_assert (sizeof (clap::plugin_descriptor) == 88);
 SAME_SIZE (clap::plugin_descriptor, clap_plugin_descriptor_t);
 SAME_OFFSET (clap::plugin_descriptor, clap_plugin_descriptor_t, id);
 SAME_OFFSET (clap::plugin_descriptor, clap_plugin_descriptor_t, manual_url);
 SAME_OFFSET (clap::plugin_descriptor, clap_plugin_descriptor_t, description);
 SAME_OFFSET (clap::plugin_descriptor, clap_plugin_descriptor_t, features);
 
-static_assert (sizeof (clap::host) == 88);
 SAME_SIZE (clap::host, clap_host_t);
 SAME_OFFSET (clap::host, clap_host_t, host_data);
 SAME_OFFSET (clap::host, clap_host_t, get_extension);
 SAME_OFFSET (clap::host, clap_host_t, request_callback);
 
-static_assert (sizeof (clap::plugin) == 96);
 SAME_SIZE (clap::plugin, clap_plugin_t);
 SAME_OFFSET (clap::plugin, clap_plugin_t, plugin_data);
 SAME_OFFSET (clap::plugin, clap_plugin_t, activate);
@@ -71,12 +96,10 @@ SAME_OFFSET (clap::plugin, clap_plugin_t, reset);
 SAME_OFFSET (clap::plugin, clap_plugin_t, process);
 SAME_OFFSET (clap::plugin, clap_plugin_t, on_main_thread);
 
-static_assert (sizeof (clap::audio_buffer) == 32);
 SAME_SIZE (clap::audio_buffer, clap_audio_buffer_t);
 SAME_OFFSET (clap::audio_buffer, clap_audio_buffer_t, channel_count);
 SAME_OFFSET (clap::audio_buffer, clap_audio_buffer_t, constant_mask);
 
-static_assert (sizeof (clap::process) == 64);
 SAME_SIZE (clap::process, clap_process_t);
 SAME_OFFSET (clap::process, clap_process_t, frames_count);
 SAME_OFFSET (clap::process, clap_process_t, audio_inputs);
@@ -85,14 +108,12 @@ SAME_OFFSET (clap::process, clap_process_t, audio_outputs_count);
 SAME_OFFSET (clap::process, clap_process_t, in_events);
 SAME_OFFSET (clap::process, clap_process_t, out_events);
 
-static_assert (sizeof (clap::event_header) == 16);
 SAME_SIZE (clap::event_header, clap_event_header_t);
 SAME_OFFSET (clap::event_header, clap_event_header_t, time);
 SAME_OFFSET (clap::event_header, clap_event_header_t, space_id);
 SAME_OFFSET (clap::event_header, clap_event_header_t, type);
 SAME_OFFSET (clap::event_header, clap_event_header_t, flags);
 
-static_assert (sizeof (clap::event_param_value) == 56);
 SAME_SIZE (clap::event_param_value, clap_event_param_value_t);
 SAME_OFFSET (clap::event_param_value, clap_event_param_value_t, param_id);
 SAME_OFFSET (clap::event_param_value, clap_event_param_value_t, cookie);
@@ -122,7 +143,6 @@ SAME_VALUE (clap::pathSize, CLAP_PATH_SIZE);
 SAME_STRING (clap::pluginFactoryId, CLAP_PLUGIN_FACTORY_ID);
 
 // Extensions -------------------------------------------------------------------
-static_assert (sizeof (clap::audio_port_info) == 288);
 SAME_SIZE (clap::audio_port_info, clap_audio_port_info_t);
 SAME_OFFSET (clap::audio_port_info, clap_audio_port_info_t, flags);
 SAME_OFFSET (clap::audio_port_info, clap_audio_port_info_t, port_type);
@@ -137,7 +157,6 @@ SAME_OFFSET (clap::note_port_info, clap_note_port_info_t, name);
 SAME_SIZE (clap::plugin_note_ports, clap_plugin_note_ports_t);
 SAME_STRING (clap::extNotePorts, CLAP_EXT_NOTE_PORTS);
 
-static_assert (sizeof (clap::param_info) == 1320);
 SAME_SIZE (clap::param_info, clap_param_info_t);
 SAME_OFFSET (clap::param_info, clap_param_info_t, cookie);
 SAME_OFFSET (clap::param_info, clap_param_info_t, name);
@@ -160,12 +179,10 @@ SAME_STRING (clap::extState, CLAP_EXT_STATE);
 SAME_SIZE (clap::plugin_latency, clap_plugin_latency_t);
 SAME_STRING (clap::extLatency, CLAP_EXT_LATENCY);
 
-static_assert (sizeof (clap::window) == 16);
 SAME_SIZE (clap::window, clap_window_t);
 SAME_OFFSET (clap::window, clap_window_t, x11);
 SAME_SIZE (clap::gui_resize_hints, clap_gui_resize_hints_t);
 SAME_OFFSET (clap::gui_resize_hints, clap_gui_resize_hints_t, aspect_ratio_width);
-static_assert (sizeof (clap::plugin_gui) == 15 * sizeof (void*));
 SAME_SIZE (clap::plugin_gui, clap_plugin_gui_t);
 SAME_OFFSET (clap::plugin_gui, clap_plugin_gui_t, set_scale);
 SAME_OFFSET (clap::plugin_gui, clap_plugin_gui_t, set_parent);
@@ -181,13 +198,7 @@ SAME_OFFSET (clap::host_timer_support, clap_host_timer_support_t, unregister_tim
 SAME_STRING (clap::extTimerSupport, CLAP_EXT_TIMER_SUPPORT);
 SAME_SIZE (clap::host_thread_check, clap_host_thread_check_t);
 SAME_STRING (clap::extThreadCheck, CLAP_EXT_THREAD_CHECK);
-
-// Not in the older headers: checked against the layouts alone.
-static_assert (sizeof (clap::plugin_tail) == 8 && sizeof (clap::host_tail) == 8);
-static_assert (std::string_view (clap::extTail) == "clap.tail");
-static_assert (sizeof (clap::host_posix_fd_support) == 24 && offsetof (clap::host_posix_fd_support, unregister_fd) == 16);
-static_assert (clap::POSIX_FD_READ == 1 && clap::POSIX_FD_WRITE == 2 && clap::POSIX_FD_ERROR == 4);
-static_assert (std::string_view (clap::extPosixFdSupport) == "clap.posix-fd-support");
+#endif
 
 // The layouts above are checked as this file compiles; the version rule is
 // what the factory applies to each host.
@@ -199,4 +210,13 @@ TEST (ClapAbi, VersionAndCompatibility)
     EXPECT_FALSE (clap::isCompatible ({ 0, 26, 0 }));
     EXPECT_EQ (clap::abiVersion.minor, 2u);
     EXPECT_EQ (clap::abiVersion.revision, 7u);
+}
+
+TEST (ClapAbi, CrossCheckedAgainstIndependentHeaders)
+{
+#if ! LUMAIRE_HAVE_INDEPENDENT_CLAP_HEADERS
+    if (std::getenv ("LUMAIRE_REQUIRE_HOST_TOOLS") != nullptr)
+        FAIL() << "built without dpf-source's CLAP headers: run scripts/setup.sh --test-tools";
+    GTEST_SKIP() << "built without dpf-source's CLAP headers";
+#endif
 }

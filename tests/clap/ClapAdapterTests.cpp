@@ -2,37 +2,12 @@
 // does on the processor: edits reach the host as output events, processing
 // allocates nothing, and the editor window follows the editor's size.
 
+#include "AllocationCounting.h"
 #include "ClapPluginInstance.h"
 #include "ClapTestSupport.h"
 #include "TestXParentWindow.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<bool> countingAllocations { false };
-std::atomic<int> allocationsWhileCounting { 0 };
-
-void* allocate (std::size_t size)
-{
-    if (countingAllocations.load())
-        ++allocationsWhileCounting;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -196,11 +171,11 @@ TEST (ClapAdapter, ProcessAllocatesNothing)
         hosted.parameter ("highPass").setValueNotifyingHost ((float) (block % 4) / 4.0f);
 
         const BlockCall call (signal, (size_t) block * 512, 512, in, out, block % 2 == 0);
-        countingAllocations = true;
+        AllocationCounting::watching = true;
         call.run (*hosted.plugin);
-        countingAllocations = false;
+        AllocationCounting::watching = false;
     }
-    EXPECT_EQ (allocationsWhileCounting.load(), 0);
+    EXPECT_EQ (AllocationCounting::count.load(), 0);
     EXPECT_FALSE (out.events.empty());
 }
 

@@ -1,35 +1,10 @@
 // processBlock runs on the host's audio thread: it must not allocate, whatever
 // the reverb type and however many parameters changed since the last block.
 
+#include "AllocationCounting.h"
 #include "LumaireVerbProcessor.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<bool> countingAllocations { false };
-std::atomic<int> allocationsWhileCounting { 0 };
-
-void* allocate (std::size_t size)
-{
-    if (countingAllocations.load())
-        ++allocationsWhileCounting;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 TEST (RealtimeSafety, ProcessBlockNeverAllocates)
 {
@@ -49,10 +24,10 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
             for (int ch = 0; ch < 2; ++ch)
                 buffer.setSample (ch, i, 0.5f * std::sin (0.01f * (float) (block * 256 + i + 17 * ch)));
 
-        countingAllocations = true;
+        AllocationCounting::watching = true;
         processor.processBlock (buffer, midi);
-        countingAllocations = false;
+        AllocationCounting::watching = false;
     }
 
-    EXPECT_EQ (allocationsWhileCounting.load(), 0);
+    EXPECT_EQ (AllocationCounting::count.load(), 0);
 }

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Loads the built CLAP module in Qtractor's plug-in scanner, which opens it
+# the way that host does, and checks what the host sees: name, a stereo pair
+# of audio ports, no MIDI, fourteen parameters and an editor.
+#   run-qtractor-scan.sh MODULE
+# Without Qtractor (scripts/setup.sh --test-tools installs it) the test is
+# skipped, unless LUMAIRE_REQUIRE_HOST_TOOLS is set, as it is in CI.
+set -euo pipefail
+
+module="$1"
+scanner=/usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan
+
+if [ ! -x "$scanner" ]; then
+  echo "No Qtractor plug-in scanner at $scanner: run scripts/setup.sh --test-tools"
+  [ -n "${LUMAIRE_REQUIRE_HOST_TOOLS:-}" ] && exit 1
+  exit 77
+fi
+
+# Every instance installs the factory presets under the home folder.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+
+line=$(echo "CLAP:$module" | HOME="$home" QT_QPA_PLATFORM=offscreen timeout 120 "$scanner" 2>&1 | grep '^CLAP|' || true)
+echo "$line"
+
+IFS='|' read -r format name audio midi controls modes _ <<< "$line"
+status=0
+check() {
+  if [ "$2" != "$3" ]; then
+    echo "$1: expected '$3', got '$2'"; status=1
+  fi
+}
+check format "$format" CLAP
+check name "$name" "Lumaire Verb"
+check "audio ports" "$audio" "2:2"
+check "MIDI ports" "$midi" "0:0"
+check parameters "$controls" "14:0"
+case ",$modes," in
+  *,GUI,*) ;;
+  *) echo "modes: expected an editor (GUI), got '$modes'"; status=1 ;;
+esac
+exit $status
