@@ -10,6 +10,7 @@
 #include "BloomNetwork.h"
 #include "DattorroNetwork.h"
 #include "GlibcRandom.h"
+#include "LcgNoise.h"
 #include "LumaireVerbDSP.h"
 #include "ReverbCycle.h"
 #include "ScopedFlushToZero.h"
@@ -31,20 +32,6 @@ constexpr double networkNoiseAmplitude = 4.0; // full-scale units at the network
 constexpr double engineNoiseAmplitude = 1.0;  // full scale at the plug-in input
 constexpr double endWindowSeconds = 0.1;
 const char* const typeNames[] = { "Verbity2", "Bloom", "Dattorro" };
-
-class Noise
-{
-public:
-    explicit Noise (std::uint32_t seed) : state (seed) {}
-    double next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return (double) (state >> 8) / 8388608.0 - 1.0;
-    }
-
-private:
-    std::uint32_t state;
-};
 
 struct Corner
 {
@@ -71,7 +58,7 @@ using StereoProcess = std::function<void (double, double, double&, double&)>;
 
 Report drive (double sampleRate, double hotSeconds, double silentSeconds, double amplitude, const StereoProcess& process)
 {
-    Noise left (17u), right (23u);
+    LcgNoise left (17u), right (23u);
     const long hot = (long) (hotSeconds * sampleRate);
     const long total = hot + (long) (silentSeconds * sampleRate);
     const long endStart = total - (long) (endWindowSeconds * sampleRate);

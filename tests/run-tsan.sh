@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the engine and plug-in test suites with ThreadSanitizer in a build
+# folder of their own and runs them; any data race fails the run. The tests
+# that load the module into another program (Ardour, the validator, the
+# framework's VST 3 host) and the soak stay in the ordinary build.
+#   tests/run-tsan.sh [ctest arguments, e.g. -R ThreadSafety]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+BUILD_DIR="${LUMAIRE_TSAN_BUILD_DIR:-build-tsan}"
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAIRE_TSAN=ON
+fi
+cmake --build "$BUILD_DIR" --target LumaireEngineTests LumairePluginTests --parallel "${LUMAIRE_JOBS:-$(nproc)}"
+
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+cd "$BUILD_DIR"
+ctest --output-on-failure --timeout 900 -j "${LUMAIRE_JOBS:-$(nproc)}" \
+  -E '^(Vst3|ArdourHost|SoakShort)' "$@"
