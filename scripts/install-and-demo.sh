@@ -35,6 +35,7 @@ install_bundle() {
 
 install_bundle "$ARTEFACTS/VST3/Lumaire Verb.vst3" "$HOME/.vst3"
 install_bundle "$ARTEFACTS/CLAP/Lumaire Verb.clap" "$HOME/.clap"
+install_bundle "$ARTEFACTS/LV2/Lumaire Verb.lv2" "$HOME/.lv2"
 
 DEMO_DIR="${LUMAIRE_DEMO_DIR:-demo}"
 mkdir -p "$DEMO_DIR"

@@ -10,8 +10,9 @@
 #                                  source package the same private way,
 #                                  Ardour, which renders through the module,
 #                                  Qtractor, whose scanner loads the CLAP
-#                                  module, and dpf-source, whose CLAP headers
-#                                  cross-check the module's own declarations
+#                                  module, dpf-source, whose CLAP headers
+#                                  cross-check the module's own declarations,
+#                                  and lilv-utils, which lists the LV2 bundle
 set -euo pipefail
 
 WITH_TEST_TOOLS=0
@@ -33,7 +34,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev xvfb xauth
 )
 TEST_PACKAGES=(
-  ardour dpf-source qtractor
+  ardour dpf-source qtractor lilv-utils
 )
 
 as_root() {

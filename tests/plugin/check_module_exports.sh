@@ -11,7 +11,7 @@ for wanted in "$@"; do
     echo "missing export: $wanted"; status=1
   fi
 done
-leaks=$(grep -v -E '^(GetPluginFactory|ModuleEntry|ModuleExit|clap_entry|BinaryData::.*)$' <<<"$symbols" || true)
+leaks=$(grep -v -E '^(GetPluginFactory|ModuleEntry|ModuleExit|clap_entry|lv2_descriptor|lv2ui_descriptor|BinaryData::.*)$' <<<"$symbols" || true)
 if [ -n "$leaks" ]; then
   echo "exported but should be hidden:"; echo "$leaks" | head -20; status=1
 fi

@@ -1,0 +1,30 @@
+# Completes the Turtle description that the framework's helper writes into
+# the LV2 bundle: the parameters' units (the helper writes none) and the
+# vendor's web address in place of the empty one it writes, which hosts would
+# resolve to the bundle's own file.
+#   cmake -DBUNDLE=<path to the .lv2 folder> -DVENDOR_WEB_ADDRESS=<url> -P lv2-turtle-additions.cmake
+
+# Parameter ID and unit, as the parameter labels name them ("%", " ms", " Hz",
+# " kHz"); the reverb type has none.
+set(_units
+    chorusLevel pc chorusEQ pc delayMix pc delayTime ms delayFeedback pc
+    reverbSize pc reverbDecay pc reverbDampen pc preDelay ms
+    highPass hz lowPass khz width pc reverbMix pc)
+
+set(_dsp "${BUNDLE}/dsp.ttl")
+file(READ "${_dsp}" _turtle)
+
+while(_units)
+    list(POP_FRONT _units _id _unit)
+    set(_header "plug:${_id}\n\ta lv2:Parameter ;\n")
+    string(FIND "${_turtle}" "${_header}" _at)
+    if(_at EQUAL -1)
+        message(FATAL_ERROR "${_dsp} describes no parameter ${_id}")
+    endif()
+    string(REPLACE "${_header}" "${_header}\tunits:unit units:${_unit} ;\n" _turtle "${_turtle}")
+endwhile()
+
+string(REPLACE "foaf:homepage <> ;" "foaf:homepage <${VENDOR_WEB_ADDRESS}> ;" _turtle "${_turtle}")
+string(REPLACE "\t\tfoaf:mbox <> ;\n" "" _turtle "${_turtle}")
+
+file(WRITE "${_dsp}" "${_turtle}")

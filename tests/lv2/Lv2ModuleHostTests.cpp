@@ -1,0 +1,147 @@
+// Loads the built LV2 bundle through the framework's own LV2 hosting (which
+// offers every feature the module asks for) and checks what a host sees, and
+// that audio through it has exactly the bits the offline renderer gives for
+// the same input and block size. It shares no code with the plug-in.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+constexpr const char* pluginUri = "https://farrowgate.com/plugins/lumaire-verb";
+constexpr double sampleRate = 44100.0;
+constexpr int blockSize = 512;
+
+struct HostedBundle
+{
+    juce::LV2PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> descriptions;
+
+    HostedBundle() { format.findAllTypesForFile (descriptions, LUMAIRE_LV2_BUNDLE); }
+
+    std::unique_ptr<juce::AudioPluginInstance> createInstance()
+    {
+        if (descriptions.isEmpty())
+            return nullptr;
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*descriptions[0], sampleRate, blockSize, error);
+        EXPECT_TRUE (error.isEmpty()) << error;
+        return instance;
+    }
+};
+
+juce::AudioBuffer<float> noise (int frames)
+{
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> sample (-0.5f, 0.5f);
+    juce::AudioBuffer<float> audio (2, frames);
+    for (int i = 0; i < frames; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            audio.setSample (ch, i, sample (random));
+    return audio;
+}
+
+bool writeFloatWav (const juce::File& file, const juce::AudioBuffer<float>& audio)
+{
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, 2, 32, {}, 0));
+    return writer != nullptr && writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+juce::AudioBuffer<float> readWav (const juce::File& file)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (file), true));
+    juce::AudioBuffer<float> audio;
+    if (reader == nullptr)
+        return audio;
+    audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+    return audio;
+}
+
+bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+TEST (Lv2Module, DescribesThePlugin)
+{
+    HostedBundle bundle;
+    ASSERT_EQ (bundle.descriptions.size(), 1);
+    const auto& description = *bundle.descriptions[0];
+    EXPECT_EQ (description.name, "Lumaire Verb");
+    EXPECT_EQ (description.manufacturerName, "Farrowgate Plugins");
+    EXPECT_EQ (description.pluginFormatName, "LV2");
+    EXPECT_EQ (description.fileOrIdentifier, pluginUri);
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 2);
+    EXPECT_EQ (description.numOutputChannels, 2);
+
+    auto instance = bundle.createInstance();
+    ASSERT_NE (instance, nullptr);
+    const char* names[] = { "Chorus Level (%)", "Chorus EQ (LO-HI)", "Delay Mix (%)", "Delay Time (ms)",
+                            "Delay Feedback (%)", "Reverb Type", "Reverb Size (%)", "Reverb Decay (%)",
+                            "Reverb Dampen (%)", "Pre-Delay (ms)", "High-Pass (Hz)", "Low-Pass (kHz)",
+                            "Width (%)", "Reverb Mix (%)" };
+    // The hosting lists them in an order of its own and adds the bypass that
+    // the format's "enabled" port stands for.
+    juce::StringArray hosted;
+    for (const auto* parameter : instance->getParameters())
+        hosted.add (parameter->getName (100));
+    for (const auto* name : names)
+        EXPECT_TRUE (hosted.contains (name)) << name;
+    EXPECT_EQ (hosted.size(), 15) << hosted.joinIntoString (", ");
+    EXPECT_TRUE (instance->hasEditor());
+}
+
+// The same input through the module, in blocks of the same size, gives the
+// same bits as the renderer driving the processor directly.
+TEST (Lv2Module, RendersTheRenderersBits)
+{
+    HostedBundle bundle;
+    auto instance = bundle.createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    const auto input = noise ((int) (3 * sampleRate) + 123);
+    const auto folder = juce::File::createTempFile ("lv2-render");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto inputFile = folder.getChildFile ("noise.wav");
+    const auto referenceFile = folder.getChildFile ("reference.wav");
+    ASSERT_TRUE (writeFloatWav (inputFile, input));
+
+    juce::ChildProcess renderer;
+    ASSERT_TRUE (renderer.start (juce::StringArray { LUMAIRE_RENDERER, inputFile.getFullPathName(), "-o", referenceFile.getFullPathName(),
+                                                     "--block", juce::String (blockSize), "--tail", "0", "--quiet" }));
+    const auto rendererOutput = renderer.readAllProcessOutput();
+    ASSERT_EQ (renderer.getExitCode(), 0u) << rendererOutput;
+    const auto reference = readWav (referenceFile);
+
+    instance->enableAllBuses();
+    instance->prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> output (input);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < output.getNumSamples(); start += blockSize)
+    {
+        const auto length = std::min (blockSize, output.getNumSamples() - start);
+        float* channels[] = { output.getWritePointer (0, start), output.getWritePointer (1, start) };
+        juce::AudioBuffer<float> block (channels, 2, length);
+        instance->processBlock (block, midi);
+    }
+    instance->releaseResources();
+
+    EXPECT_TRUE (sameBits (output, reference));
+    folder.deleteRecursively();
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Lists the built LV2 bundle with Debian's lilv tools, which read it as hosts
+# built on lilv do: the plug-in's URI, name, X11 editor, stereo audio ports
+# and the state interface through which it keeps its settings; and the order
+# in which the bundle declares the parameters.
+#   run-lilv-checks.sh BUNDLE
+# Without lilv-utils (scripts/setup.sh --test-tools installs it) the test is
+# skipped, unless LUMAIRE_REQUIRE_HOST_TOOLS is set, as it is in CI.
+set -euo pipefail
+
+bundle="$1"
+uri=https://farrowgate.com/plugins/lumaire-verb
+
+if ! command -v lv2ls >/dev/null || ! command -v lv2info >/dev/null; then
+  echo "No lv2ls or lv2info: run scripts/setup.sh --test-tools"
+  [ -n "${LUMAIRE_REQUIRE_HOST_TOOLS:-}" ] && exit 1
+  exit 77
+fi
+
+# Only this bundle: a folder that holds nothing but a link to it.
+path=$(mktemp -d)
+trap 'rm -rf "$path"' EXIT
+ln -s "$(realpath "$bundle")" "$path/$(basename "$bundle")"
+export LV2_PATH="$path"
+
+status=0
+listed=$(lv2ls)
+[ "$listed" = "$uri" ] || { echo "lv2ls lists '$listed', expected only $uri"; status=1; }
+
+info=$(lv2info "$uri")
+expect() {
+  grep -qE "$1" <<< "$info" || { echo "lv2info shows no line matching: $1"; status=1; }
+}
+expect '^\s+Name:\s+Lumaire Verb$'
+expect '^\s+Author:\s+Farrowgate Plugins$'
+expect 'Class:\s+http://lv2plug.in/ns/extensions/ui#X11UI'
+expect 'Extension Data:\s+http://lv2plug.in/ns/ext/state#interface'
+for symbol in audio_in_1 audio_in_2 audio_out_1 audio_out_2; do
+  expect "^\s+Symbol:\s+$symbol$"
+done
+[ $status -eq 0 ] || echo "$info"
+
+# The parameters, as the bundle declares them: in the table's order.
+declared=$(grep -A1 '^plug:' "$bundle/dsp.ttl" | grep -B1 'a lv2:Parameter' | grep '^plug:' | sed 's/^plug://' | tr '\n' ' ')
+table="chorusLevel chorusEQ delayMix delayTime delayFeedback reverbType reverbSize reverbDecay reverbDampen preDelay highPass lowPass width reverbMix "
+[ "$declared" = "$table" ] || { echo "parameters declared as: $declared"; status=1; }
+exit $status
