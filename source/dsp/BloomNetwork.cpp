@@ -1,16 +1,12 @@
 #include "BloomNetwork.h"
 
+#include "EngineMath.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-// D_k for k = 1..26, in network steps
-constexpr double stageDelays[BloomNetwork::numStages] = {
-    4179, 4295, 4849, 5009, 5501, 5837, 6001, 6505, 6817, 7321, 7981, 8309, 8461,
-    8785, 8981, 9521, 9809, 10597, 11129, 11965, 13045, 13561, 13817, 14357, 14617, 15149,
-};
-
 constexpr double stageCountScale = 27.0;
 constexpr double allPassCoefficient = 0.5;
 
@@ -18,8 +14,6 @@ constexpr double allPassCoefficient = 0.5;
 constexpr struct { double above, gain; } gainSteps[] = {
     { 0.99, 1.0 }, { 0.5, 0.5 }, { 0.25, 0.25 }, { 0.125, 0.125 }, { 0.0625, 0.0625 },
 };
-
-double percent (double value) { return value / 100.0; }
 
 double feedbackGainFor (double d)
 {
@@ -30,23 +24,52 @@ double feedbackGainFor (double d)
 }
 
 double clampToUnit (double v) { return std::min (std::max (v, -1.0), 1.0); }
-} // namespace
 
-double BloomNetwork::stageDelay (int k) { return stageDelays[k - 1]; }
+// The chain index (stage 26 first) of the highest stage k, 1..26, for which
+// `holds (k)`, when it holds for every stage below that one too; 26 when it
+// holds for none.
+template <typename Condition>
+int firstChainIndexWhere (Condition holds)
+{
+    int k = BloomNetwork::numStages;
+    while (k >= 1 && ! holds (k))
+        --k;
+    return BloomNetwork::numStages - k;
+}
+
+// A Schroeder all-pass on one channel whose position runs backwards: the slot
+// read (and moved to) is the one written D_k steps ago. It is never the slot
+// written, so the read value stands for the slot's content after the write.
+double allPass (float* line, int position, int next, double a)
+{
+    const double r = line[next];
+    const double w = a - allPassCoefficient * r;
+    line[position] = (float) w;
+    return r + allPassCoefficient * w;
+}
+
+// Two-tap average with the stage's previous (unaveraged) output.
+double average (double value, double& memory)
+{
+    const double previous = memory;
+    memory = value;
+    return (value + previous) / 2.0;
+}
+} // namespace
 
 void BloomNetwork::prepare (float* region)
 {
     std::fill (region, region + regionLength, 0.0f);
 
     float* next = region;
-    for (int k = numStages; k >= 1; --k)
+    for (int index = 0; index < numStages; ++index)
     {
-        Stage& stage = stages[k - 1];
-        const int lineLength = (int) stageDelays[k - 1] + 1;
+        Stage& stage = stages[index];
+        const int lineLength = bloomStageDelays[numStages - 1 - index] + 1;
         stage.leftLine = next;
         stage.rightLine = next + lineLength;
         next += 2 * lineLength;
-        stage.delay = stageDelays[k - 1];
+        stage.delay = lineLength - 1;
         stage.position = stage.delay;
         stage.leftMemory = 0.0;
         stage.rightMemory = 0.0;
@@ -61,26 +84,33 @@ void BloomNetwork::prepare (float* region)
 void BloomNetwork::updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen)
 {
     activeStageCount = std::floor (stageCountScale * reverbSize / 100.0);
-    averagingLimit = std::floor ((1.0 - percent (reverbDampen)) * activeStageCount);
-    gain = feedbackGainFor (percent (reverbDecay));
+    averagingLimit = std::floor ((1.0 - EngineMath::fractionOfPercent (reverbDampen)) * activeStageCount);
+    gain = feedbackGainFor (EngineMath::fractionOfPercent (reverbDecay));
+
+    // Stage k is active while Z >= k and averaged while A > k: the active
+    // stages are the lowest Z, the averaged ones the lowest A - 1.
+    firstActive = firstChainIndexWhere ([this] (int k) { return activeStageCount >= k; });
+    firstAveraged = std::max (firstActive, firstChainIndexWhere ([this] (int k) { return averagingLimit > k; }));
 }
 
-void BloomNetwork::process (double xL, double xR, ReverbCycle& cycle, double& uL, double& uR)
+void BloomNetwork::process (StereoChunk& signal, int numSamples, ReverbCycle& cycle)
 {
-    if (cycle.advance())
+    for (int n = 0; n < numSamples; ++n)
     {
-        double vL, vR;
-        step (xL, xR, vL, vR);
-        writeUpsampleRamp (leftUpsample, cycle.length, vL);
-        writeUpsampleRamp (rightUpsample, cycle.length, vR);
-        uL = leftUpsample[0];
-        uR = rightUpsample[0];
-    }
-    else
-    {
-        const int slot = (int) cycle.counter;
-        uL = leftUpsample[slot];
-        uR = rightUpsample[slot];
+        int slot = 0;
+        if (cycle.advance())
+        {
+            double vL, vR;
+            step (signal.left[n], signal.right[n], vL, vR);
+            writeUpsampleRamp (leftUpsample, cycle.length(), vL);
+            writeUpsampleRamp (rightUpsample, cycle.length(), vR);
+        }
+        else
+        {
+            slot = cycle.slot();
+        }
+        signal.left[n] = leftUpsample[slot];
+        signal.right[n] = rightUpsample[slot];
     }
 }
 
@@ -89,16 +119,18 @@ void BloomNetwork::step (double xL, double xR, double& vL, double& vR)
     double a = std::sin (xL + feedbackLeft);
     double b = std::sin (xR + feedbackRight);
 
-    for (int k = numStages; k >= 1; --k)
+    for (int index = firstActive; index < numStages; ++index)
     {
-        if (! (activeStageCount >= k))
-            continue;
-        Stage& stage = stages[k - 1];
-        runStage (stage, a, b);
-        if (averagingLimit > k)
+        Stage& stage = stages[index];
+        const int p = stage.position;
+        const int next = p - 1 < 0 ? stage.delay : p - 1;
+        a = allPass (stage.leftLine, p, next, a);
+        b = allPass (stage.rightLine, p, next, b);
+        stage.position = next;
+        if (index >= firstAveraged)
         {
-            average (a, stage.leftMemory);
-            average (b, stage.rightMemory);
+            a = average (a, stage.leftMemory);
+            b = average (b, stage.rightMemory);
         }
     }
 
@@ -106,33 +138,4 @@ void BloomNetwork::step (double xL, double xR, double& vL, double& vR)
     feedbackRight = gain * b;
     vL = std::asin (clampToUnit (a));
     vR = std::asin (clampToUnit (b));
-}
-
-// A Schroeder all-pass whose position runs backwards: the slot read (and
-// moved to) is the one written D_k steps ago.
-void BloomNetwork::runStage (Stage& stage, double& a, double& b)
-{
-    const double p = stage.position;
-    const double next = p - 1.0 < 0.0 ? stage.delay : p - 1.0;
-
-    const double r = stage.leftLine[(int) next];
-    const double w = a - allPassCoefficient * r;
-    stage.leftLine[(int) p] = (float) w;
-
-    const double r2 = stage.rightLine[(int) next];
-    const double w2 = b - allPassCoefficient * r2;
-    stage.rightLine[(int) p] = (float) w2;
-
-    stage.position = next;
-
-    a = (double) stage.leftLine[(int) next] + allPassCoefficient * w;
-    b = (double) stage.rightLine[(int) next] + allPassCoefficient * w2;
-}
-
-// Two-tap average with the stage's previous (unaveraged) output.
-void BloomNetwork::average (double& value, double& memory)
-{
-    const double previous = memory;
-    memory = value;
-    value = (value + previous) / 2.0;
 }

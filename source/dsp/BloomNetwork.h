@@ -1,6 +1,13 @@
 #pragma once
 
 #include "ReverbCycle.h"
+#include "StereoChunk.h"
+
+// D_k for the Bloom stages k = 1..26, in network steps.
+inline constexpr int bloomStageDelays[26] = {
+    4179, 4295, 4849, 5009, 5501, 5837, 6001, 6505, 6817, 7321, 7981, 8309, 8461,
+    8785, 8981, 9521, 9809, 10597, 11129, 11965, 13045, 13561, 13817, 14357, 14617, 15149,
+};
 
 // Reverb type 1: up to 26 long all-passes between a sine and an arc sine.
 class BloomNetwork
@@ -8,17 +15,26 @@ class BloomNetwork
 public:
     static constexpr int numStages = 26;
     static constexpr int upsampleSlots = 7;
-    static constexpr int lineRegionLength = 472848;
 
-    // 52 stage buffers (pairs of D_k + 1 floats) then 7 + 7 up-sample slots
+    // 52 stage buffers, a left and a right one of D_k + 1 floats per stage
+    static constexpr int lineRegionLength = [] {
+        int floats = 0;
+        for (int delay : bloomStageDelays)
+            floats += 2 * (delay + 1);
+        return floats;
+    }();
+    // then 7 + 7 up-sample slots
     static constexpr int regionLength = lineRegionLength + 2 * upsampleSlots;
 
     void prepare (float* region);
     void updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen);
-    void process (double xL, double xR, ReverbCycle& cycle, double& uL, double& uR);
+
+    // The frame's high-passed signal in, the wet signal before the frame's
+    // output stage out.
+    void process (StereoChunk& signal, int numSamples, ReverbCycle& cycle);
 
     // The delay of stage k (1..26) in network steps.
-    static double stageDelay (int k);
+    static double stageDelay (int k) { return bloomStageDelays[k - 1]; }
 
     double activeStages() const { return activeStageCount; }
     double averagingThreshold() const { return averagingLimit; }
@@ -29,17 +45,16 @@ private:
     {
         float* leftLine = nullptr;
         float* rightLine = nullptr;
-        double position = 0.0;
-        double delay = 0.0;
+        int position = 0;
+        int delay = 0;
         double leftMemory = 0.0;
         double rightMemory = 0.0;
     };
 
     void step (double xL, double xR, double& vL, double& vR);
-    static void runStage (Stage& stage, double& a, double& b);
-    static void average (double& value, double& memory);
 
-    Stage stages[numStages]; // stages[k - 1] is stage k
+    // In the order the chain runs them: stages[0] is stage 26, stages[25] stage 1.
+    Stage stages[numStages];
     float* leftUpsample = nullptr;
     float* rightUpsample = nullptr;
     double feedbackLeft = 0.0;
@@ -47,4 +62,6 @@ private:
     double activeStageCount = 0.0; // Z
     double averagingLimit = 0.0;   // A
     double gain = 0.0;             // g
+    int firstActive = numStages;   // chain index of stage Z (numStages: none active)
+    int firstAveraged = numStages; // chain index of stage A - 1 (numStages: none averaged)
 };

@@ -1,6 +1,6 @@
 #include "Chorus.h"
 
-#include "EngineMath.h"
+#include "InterpolatedRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,22 @@ namespace
 {
 constexpr double emphasisAmount = 0.5;
 constexpr double voiceShare = 0.5;
+
+// The position `delay` samples behind the write position; the longest delay
+// is shorter than the line, so one turn brings it back into the line.
+double readPosition (double writePosition, double delay, double length)
+{
+    double r = writePosition - delay;
+    if (r < 0.0)
+        r = r + length;
+    return r;
+}
 } // namespace
 
 void Chorus::prepare (float* aLeft, float* aRight, float* bLeft, float* bRight, double lineFloats, double rate)
 {
     sampleRate = rate;
-    lineLength = lineFloats;
+    length = lineFloats;
     emphasisCoefficient = EngineMath::onePoleCoefficient (emphasisHz, rate);
     tiltLowCoefficient = EngineMath::onePoleCoefficient (tiltLowHz, rate);
     tiltHighCoefficient = EngineMath::onePoleCoefficient (tiltHighHz, rate);
@@ -26,85 +36,93 @@ void Chorus::prepare (float* aLeft, float* aRight, float* bLeft, float* bRight, 
     for (float* line : { aLeft, aRight, bLeft, bRight })
         std::fill (line, line + (std::size_t) lineFloats, 0.0f);
 
-    writeALeft = writeARight = writeBLeft = writeBRight = 0.0;
-    phase = 0.0;
+    writePosition = 0.0;
+    lfo.prepare (rateHz, rate);
     emphasisLeft = emphasisRight = 0.0;
     deEmphasisLeft = deEmphasisRight = 0.0;
     tiltLowLeft = tiltLowRight = 0.0;
     tiltHighLeft = tiltHighRight = 0.0;
-    delayA = delayB = 0.0;
 }
 
-double Chorus::readInterpolated (const float* line, double writePosition, double delay) const
+void Chorus::setParameters (double chorusLevel, double chorusEQ)
 {
-    double r = writePosition - delay;
-    if (r < 0.0)
-        r = r + lineLength; // the longest delay is shorter than the line
-    const double i = std::floor (r);
-    const double f = r - i;
-    const double j = std::fmod (i + 1.0, lineLength);
-    return (double) line[(std::size_t) i] * (1.0 - f) + (double) line[(std::size_t) j] * f;
+    mix = chorusLevel * EngineMath::percent;
+    eqPosition = chorusEQ * EngineMath::percent;
 }
 
-double Chorus::advance (double writePosition) const
+void Chorus::process (StereoChunk& signal, int numSamples)
 {
-    return std::fmod (writePosition + 1.0, lineLength);
-}
-
-void Chorus::process (double xL, double xR, double& cL, double& cR)
-{
-    phase = phase + (2.0 * rateHz * EngineMath::pi) / sampleRate;
-    if (phase > EngineMath::twoPi)
-        phase = phase - EngineMath::twoPi;
-    const double sA = std::sin (phase);
-    const double sB = std::sin (EngineMath::pi + phase);
+    // The oscillator does not depend on the audio: the chunk's voice delays
+    // come first, so the sines are computed in a loop of their own.
+    double delayA[StereoChunk::maxSamples], delayB[StereoChunk::maxSamples];
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const double phase = lfo.advance();
+        delayA[n] = voiceDelay (std::sin (phase), sampleRate);
+        delayB[n] = voiceDelay (std::sin (EngineMath::pi + phase), sampleRate);
+    }
 
     const double k = emphasisCoefficient;
-    const double pL = (xL - emphasisLeft) * emphasisAmount + xL;
-    const double pR = (xR - emphasisRight) * emphasisAmount + xR;
-    emphasisLeft = xL * (1.0 - k) + emphasisLeft * k;
-    emphasisRight = xR * (1.0 - k) + emphasisRight * k;
-
-    lineALeft[(std::size_t) writeALeft] = (float) pL;
-    lineBLeft[(std::size_t) writeBLeft] = (float) pL;
-    lineARight[(std::size_t) writeARight] = (float) pR;
-    lineBRight[(std::size_t) writeBRight] = (float) pR;
-
-    delayA = (sA * depthMs + centreDelayMs) * EngineMath::millisecondsPerSecond * sampleRate;
-    delayB = (sB * depthMs + centreDelayMs) * EngineMath::millisecondsPerSecond * sampleRate;
-
-    const double aLeft = readInterpolated (lineALeft, writeALeft, delayA);
-    const double aRight = readInterpolated (lineARight, writeARight, delayA);
-    const double bLeft = readInterpolated (lineBLeft, writeBLeft, delayB);
-    const double bRight = readInterpolated (lineBRight, writeBRight, delayB);
-
-    writeALeft = advance (writeALeft);
-    writeARight = advance (writeARight);
-    writeBLeft = advance (writeBLeft);
-    writeBRight = advance (writeBRight);
-
-    const double vL = (aLeft + bLeft) * voiceShare;
-    const double vR = (aRight + bRight) * voiceShare;
-
-    deEmphasisLeft = deEmphasisLeft * k + vL * (1.0 - k);
-    const double yL = vL - (vL - deEmphasisLeft) * emphasisAmount;
-    deEmphasisRight = deEmphasisRight * k + vR * (1.0 - k);
-    const double yR = vR - (vR - deEmphasisRight) * emphasisAmount;
-
-    const double t = (eqPosition - 0.5) * (-2.0);
     const double a = tiltLowCoefficient;
     const double b = tiltHighCoefficient;
+    const double t = (eqPosition - 0.5) * (-2.0); // 1 at the LO end, -1 at the HI end
+    const double m = mix;
 
-    tiltLowLeft = tiltLowLeft * a + xL * (1.0 - a);
-    const double hL = tiltHighLeft;
-    tiltHighLeft = yL * (1.0 - b) + tiltHighLeft * b;
-    const double wL = tiltLowLeft * t + yL + (yL - hL) * (-t);
+    double w = writePosition;
+    double eL = emphasisLeft, eR = emphasisRight;
+    double dL = deEmphasisLeft, dR = deEmphasisRight;
+    double lowL = tiltLowLeft, lowR = tiltLowRight;
+    double highL = tiltHighLeft, highR = tiltHighRight;
 
-    tiltLowRight = tiltLowRight * a + xR * (1.0 - a);
-    const double hR = tiltHighRight;
-    tiltHighRight = yR * (1.0 - b) + tiltHighRight * b;
-    const double wR = tiltLowRight * t + yR + (yR - hR) * (-t);
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const double xL = signal.left[n];
+        const double xR = signal.right[n];
 
-    cL = wL * mix + xL * (1.0 - mix);
-    cR = wR * mix + xR * (1.0 - mix);
+        const double pL = (xL - eL) * emphasisAmount + xL;
+        const double pR = (xR - eR) * emphasisAmount + xR;
+        eL = xL * (1.0 - k) + eL * k;
+        eR = xR * (1.0 - k) + eR * k;
+
+        const auto index = (std::size_t) w;
+        lineALeft[index] = lineBLeft[index] = (float) pL;
+        lineARight[index] = lineBRight[index] = (float) pR;
+
+        const double rA = readPosition (w, delayA[n], length);
+        const double rB = readPosition (w, delayB[n], length);
+        const double vL = (readInterpolated (lineALeft, length, rA) + readInterpolated (lineBLeft, length, rB)) * voiceShare;
+        const double vR = (readInterpolated (lineARight, length, rA) + readInterpolated (lineBRight, length, rB)) * voiceShare;
+
+        w = EngineMath::wrapOnce (w + 1.0, length);
+
+        dL = dL * k + vL * (1.0 - k);
+        const double yL = vL - (vL - dL) * emphasisAmount;
+        dR = dR * k + vR * (1.0 - k);
+        const double yR = vR - (vR - dR) * emphasisAmount;
+
+        // The tilt's low side is a low-pass of the dry input, its high side
+        // the wet signal minus its own low-pass state from before this sample.
+        lowL = lowL * a + xL * (1.0 - a);
+        const double hL = highL;
+        highL = yL * (1.0 - b) + highL * b;
+        const double wL = lowL * t + yL + (yL - hL) * (-t);
+
+        lowR = lowR * a + xR * (1.0 - a);
+        const double hR = highR;
+        highR = yR * (1.0 - b) + highR * b;
+        const double wR = lowR * t + yR + (yR - hR) * (-t);
+
+        signal.left[n] = wL * m + xL * (1.0 - m);
+        signal.right[n] = wR * m + xR * (1.0 - m);
+    }
+
+    writePosition = w;
+    emphasisLeft = eL;
+    emphasisRight = eR;
+    deEmphasisLeft = dL;
+    deEmphasisRight = dR;
+    tiltLowLeft = lowL;
+    tiltLowRight = lowR;
+    tiltHighLeft = highL;
+    tiltHighRight = highR;
 }

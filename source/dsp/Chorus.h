@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SineLfo.h"
+#include "StereoChunk.h"
+
 // Two-voice stereo chorus: each channel feeds two short lines whose read
 // points sweep in opposite phase. The lines hold a pre-emphasised signal that
 // is de-emphasised on the way out; a tilt then leans the wet signal towards
@@ -14,39 +17,47 @@ public:
     static constexpr double tiltLowHz = 400.0;
     static constexpr double tiltHighHz = 3000.0;
 
-    // Derived from the sliders: wet share (0..1) and tilt position (0 = LO, 1 = HI).
-    double mix = 0.0;
-    double eqPosition = 0.0;
+    // Takes four lines of ceil(0.012 sr) floats each (voice A left and right,
+    // voice B left and right), clears them and every state.
+    void prepare (float* aLeft, float* aRight, float* bLeft, float* bRight, double lineFloats, double rate);
 
-    // Constants of the prepared rate.
+    // chorusLevel and chorusEQ in percent.
+    void setParameters (double chorusLevel, double chorusEQ);
+
+    // The conditioned signals in, the chorus outputs out.
+    void process (StereoChunk& signal, int numSamples);
+
+    // A voice's delay in samples for its oscillator's sine value.
+    static double voiceDelay (double sine, double sampleRate)
+    {
+        return (sine * depthMs + centreDelayMs) * EngineMath::secondsPerMillisecond * sampleRate;
+    }
+
+    double wetShare() const { return mix; }
+    double tiltPosition() const { return eqPosition; }
+    double lineLength() const { return length; }
+
+private:
+    double mix = 0.0;        // 0..1
+    double eqPosition = 0.0; // 0 = LO, 1 = HI
+
     double sampleRate = 44100.0;
-    double lineLength = 0.0;
+    double length = 0.0;
     double emphasisCoefficient = 0.0;
     double tiltLowCoefficient = 0.0;
     double tiltHighCoefficient = 0.0;
 
-    // Lines (regions of the engine's sample memory) and their write positions.
+    // The two voices' lines per channel hold the same samples, written at one
+    // write position; the voices differ only in how far back they read.
     float* lineALeft = nullptr;
     float* lineARight = nullptr;
     float* lineBLeft = nullptr;
     float* lineBRight = nullptr;
-    double writeALeft = 0.0, writeARight = 0.0, writeBLeft = 0.0, writeBRight = 0.0;
+    double writePosition = 0.0;
 
-    double phase = 0.0;
+    SineLfo lfo;
     double emphasisLeft = 0.0, emphasisRight = 0.0;
     double deEmphasisLeft = 0.0, deEmphasisRight = 0.0;
     double tiltLowLeft = 0.0, tiltLowRight = 0.0;
     double tiltHighLeft = 0.0, tiltHighRight = 0.0;
-
-    // The two voices' delays in samples, as used by the latest sample.
-    double delayA = 0.0, delayB = 0.0;
-
-    // Takes four lines of ceil(0.012 sr) floats each, clears them and every state.
-    void prepare (float* aLeft, float* aRight, float* bLeft, float* bRight, double lineFloats, double rate);
-
-    void process (double xL, double xR, double& cL, double& cR);
-
-private:
-    double readInterpolated (const float* line, double writePosition, double delay) const;
-    double advance (double writePosition) const;
 };

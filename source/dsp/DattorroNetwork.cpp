@@ -1,23 +1,21 @@
 #include "DattorroNetwork.h"
 
+#include "EngineMath.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
-constexpr int lineLengths[DattorroNetwork::numLines] = { 210, 159, 562, 410, 4500, 1800, 3500, 4200, 1650, 3200 };
-
 constexpr double inputDiffusion = 0.5;
 constexpr double tankDiffusion = 0.5;
 constexpr double excursion = 3.0;
 constexpr double lfoRate = 0.5;              // Hz, left; the right LFO runs 1.07 times faster
 constexpr double rightLfoRatio = 1.07;
-constexpr double twoPi = 6.283185307179586;
 
 constexpr double minSizeScale = 0.5, sizeScaleRange = 0.5;
 constexpr double minDecay = 0.4, decayRange = 0.35;
 constexpr double minDamping = 0.15, dampingRange = 0.4;
-
-constexpr double flushThreshold = 1.18e-37;
 
 constexpr double kneeStart = 1.0;
 constexpr double kneeSlope = 0.5;
@@ -26,19 +24,40 @@ constexpr double outputLimit = 2.0;
 // Output taps: own delay output, left all-pass output, right all-pass output.
 constexpr double ownDelayTap = 0.5, majorAllPassTap = 0.3, minorAllPassTap = 0.2;
 
-double baseDelay (DattorroNetwork::Line line) { return lineLengths[line] - 1.0; }
-} // namespace
+constexpr DattorroNetwork::Line inputAllPasses[] = { DattorroNetwork::inputAllPass1, DattorroNetwork::inputAllPass2,
+                                                     DattorroNetwork::inputAllPass3, DattorroNetwork::inputAllPass4 };
 
-int DattorroNetwork::lineLength (Line line) { return lineLengths[line]; }
+double baseDelay (DattorroNetwork::Line line) { return DattorroNetwork::lineLength (line) - 1.0; }
 
-double DattorroNetwork::DelayLine::readAt (double index) const
+// Sizes within the parameter's range give reaches from half the base delay
+// to all of it. A size that is not a number, or one far outside the range
+// (never a parameter value), reads at the base delay instead of at an index
+// no whole number can hold.
+double sensibleReach (double reach, DattorroNetwork::Line line)
 {
-    while (index < 0.0)
-        index = index + length;
-    return buffer[(int) std::fmod (index, length)];
+    return reach >= 0.0 && reach <= 2.0 * baseDelay (line) ? reach : baseDelay (line);
 }
 
-double DattorroNetwork::DelayLine::readBack (double delay) const { return readAt (position - delay); }
+double lfoPhaseStep (double& phase, double increment)
+{
+    phase = phase + increment;
+    if (phase >= 1.0)
+        phase = phase - 1.0;
+    return phase;
+}
+} // namespace
+
+// Whole positions throughout, so the index arithmetic is exact: raised by the
+// length while negative, then reduced modulo the length (an index read back
+// never exceeds the length at sizes within the parameter's range).
+double DattorroNetwork::DelayLine::readAt (long index) const
+{
+    while (index < 0)
+        index = index + length;
+    if (index >= length)
+        index = index % length;
+    return buffer[index];
+}
 
 void DattorroNetwork::prepare (float* region, double sampleRate)
 {
@@ -47,12 +66,15 @@ void DattorroNetwork::prepare (float* region, double sampleRate)
     for (int i = 0; i < numLines; ++i)
     {
         lines[i].buffer = next;
-        lines[i].length = lineLengths[i];
-        lines[i].position = 0.0;
-        next += lineLengths[i];
+        lines[i].length = dattorroLineLengths[i];
+        lines[i].position = 0;
+        next += dattorroLineLengths[i];
     }
-    lowLeft = lowRight = 0.0;
-    phaseLeft = phaseRight = 0.0;
+    for (TankHalf* half : { &leftHalf, &rightHalf })
+    {
+        half->phase = 0.0;
+        half->low = 0.0;
+    }
     lfoIncrement = lfoRate / sampleRate;
 }
 
@@ -61,6 +83,11 @@ void DattorroNetwork::updateCoefficients (double reverbSize, double reverbDecay,
     size = minSizeScale + sizeScaleRange * reverbSize / 100.0;
     decay = minDecay + decayRange * reverbDecay / 100.0;
     damping = minDamping + dampingRange * reverbDampen / 100.0;
+
+    for (Line line : { leftModulated, rightModulated })
+        modulatedReach[line] = sensibleReach (baseDelay (line) * size, line);
+    for (Line line : { leftAllPass, leftDelay, rightAllPass, rightDelay })
+        readDelay[line] = (long) sensibleReach (std::floor (baseDelay (line) * size), line);
 }
 
 double DattorroNetwork::tankReadDelay (Line line) const
@@ -72,34 +99,13 @@ double DattorroNetwork::tankReadDelay (Line line) const
 
 // Reads before it writes, and outputs r - c * v with the input v (not the
 // value just stored).
-double DattorroNetwork::allPass (DelayLine& line, double input, double readDelay, double coefficient)
+double DattorroNetwork::allPass (DelayLine& line, double input, long readDelay, double coefficient)
 {
     const double r = line.readBack (readDelay);
     line.write (coefficient * r + input);
     const double out = r - coefficient * input;
     line.advance();
     return out;
-}
-
-double DattorroNetwork::lfo (double& phase, double increment) const
-{
-    phase = phase + increment;
-    if (phase >= 1.0)
-        phase = phase - 1.0;
-    return std::sin (twoPi * phase);
-}
-
-double DattorroNetwork::modulatedRead (const DelayLine& line, double modulation) const
-{
-    return line.readAt (std::floor (line.position - (line.length - 1.0) * size + excursion * modulation));
-}
-
-double DattorroNetwork::dampen (double input, double& state) const
-{
-    state = input * (1.0 - damping) + damping * state;
-    if (std::abs (state) < flushThreshold)
-        state = 0.0;
-    return state;
 }
 
 // Above about 80 % decay the tank's round trip gains more than it loses and
@@ -127,38 +133,53 @@ double DattorroNetwork::kneeAndClamp (double o)
 
 // One half of the tank up to its plain delay: modulated read, damping,
 // all-pass (output y), then the delay's read (z) and write.
-void DattorroNetwork::runTankHalf (Line modulated, Line allPassLine, Line delayLine, double& phase,
-                                   double increment, double& low, double& y, double& z)
+void DattorroNetwork::runTankHalf (TankHalf& half, double modulation, double& y, double& z)
 {
-    const double m = lfo (phase, increment);
-    const double a = modulatedRead (lines[modulated], m);
-    dampen (a, low);
-    y = allPass (lines[allPassLine], low, std::floor (baseDelay (allPassLine) * size), tankDiffusion);
-    DelayLine& delay = lines[delayLine];
-    z = delay.readBack (std::floor (baseDelay (delayLine) * size));
+    const DelayLine& modulated = lines[half.modulated];
+    const double reach = std::floor (modulated.position - modulatedReach[half.modulated] + excursion * modulation);
+    const double a = modulated.readAt ((long) reach);
+
+    half.low = a * (1.0 - damping) + damping * half.low;
+    if (std::abs (half.low) < EngineMath::flushThreshold)
+        half.low = 0.0;
+
+    y = allPass (lines[half.allPass], half.low, readDelay[half.allPass], tankDiffusion);
+    DelayLine& delay = lines[half.delay];
+    z = delay.readBack (readDelay[half.delay]);
     delay.write (y);
     delay.advance();
 }
 
-void DattorroNetwork::process (double xL, double xR, double& uL, double& uR)
+void DattorroNetwork::process (StereoChunk& signal, int numSamples)
 {
-    double u = 0.5 * (xL + xR);
-    for (Line line : { inputAllPass1, inputAllPass2, inputAllPass3, inputAllPass4 })
-        u = allPass (lines[line], u, baseDelay (line), inputDiffusion);
+    // The LFOs do not depend on the audio: the chunk's sines come first.
+    double modulationLeft[StereoChunk::maxSamples], modulationRight[StereoChunk::maxSamples];
+    for (int n = 0; n < numSamples; ++n)
+    {
+        modulationLeft[n] = std::sin (EngineMath::twoPi * lfoPhaseStep (leftHalf.phase, lfoIncrement));
+        modulationRight[n] = std::sin (EngineMath::twoPi * lfoPhaseStep (rightHalf.phase, rightLfoRatio * lfoIncrement));
+    }
 
-    double yL = 0.0, zL = 0.0, yR = 0.0, zR = 0.0;
-    runTankHalf (leftModulated, leftAllPass, leftDelay, phaseLeft, lfoIncrement, lowLeft, yL, zL);
-    runTankHalf (rightModulated, rightAllPass, rightDelay, phaseRight, rightLfoRatio * lfoIncrement, lowRight, yR, zR);
+    for (int n = 0; n < numSamples; ++n)
+    {
+        double u = 0.5 * (signal.left[n] + signal.right[n]);
+        for (Line line : inputAllPasses)
+            u = allPass (lines[line], u, (long) baseDelay (line), inputDiffusion);
 
-    DelayLine& ml = lines[leftModulated];
-    ml.write (limitTankStore (u + decay * zR));
-    ml.advance();
-    DelayLine& mr = lines[rightModulated];
-    mr.write (limitTankStore (u + decay * zL));
-    mr.advance();
+        double yL, zL, yR, zR;
+        runTankHalf (leftHalf, modulationLeft[n], yL, zL);
+        runTankHalf (rightHalf, modulationRight[n], yR, zR);
 
-    const double oL = ownDelayTap * zL + majorAllPassTap * yL + minorAllPassTap * yR;
-    const double oR = minorAllPassTap * yL + ownDelayTap * zR + majorAllPassTap * yR;
-    uL = kneeAndClamp (oL);
-    uR = kneeAndClamp (oR);
+        DelayLine& ml = lines[leftModulated];
+        ml.write (limitTankStore (u + decay * zR));
+        ml.advance();
+        DelayLine& mr = lines[rightModulated];
+        mr.write (limitTankStore (u + decay * zL));
+        mr.advance();
+
+        const double oL = ownDelayTap * zL + majorAllPassTap * yL + minorAllPassTap * yR;
+        const double oR = minorAllPassTap * yL + ownDelayTap * zR + majorAllPassTap * yR;
+        signal.left[n] = kneeAndClamp (oL);
+        signal.right[n] = kneeAndClamp (oR);
+    }
 }

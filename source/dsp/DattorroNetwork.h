@@ -1,6 +1,9 @@
 #pragma once
 
-#include <cmath>
+#include "StereoChunk.h"
+
+// Buffer lengths of the Dattorro lines, in the order of DattorroNetwork::Line.
+inline constexpr int dattorroLineLengths[] = { 210, 159, 562, 410, 4500, 1800, 3500, 4200, 1650, 3200 };
 
 // Reverb type 2: a modulated plate with four input all-passes and a
 // two-half figure-of-eight tank.
@@ -11,17 +14,24 @@ public:
                 leftModulated, leftAllPass, leftDelay,
                 rightModulated, rightAllPass, rightDelay, numLines };
 
-    static constexpr int regionLength = 20191;
+    static constexpr int regionLength = [] {
+        int floats = 0;
+        for (int length : dattorroLineLengths)
+            floats += length;
+        return floats;
+    }();
 
     // Largest magnitude the tank may store; see limitTankStore().
     static constexpr double tankLimit = 1.0e6;
 
     void prepare (float* region, double sampleRate);
     void updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen);
-    void process (double xL, double xR, double& uL, double& uR);
+
+    // The frame's high-passed signal in, the clipped wet signal out.
+    void process (StereoChunk& signal, int numSamples);
 
     // Buffer length in floats; the base delay is one less.
-    static int lineLength (Line line);
+    static int lineLength (Line line) { return dattorroLineLengths[line]; }
 
     double sizeScale() const { return size; }
     double decayGain() const { return decay; }
@@ -38,26 +48,34 @@ private:
     struct DelayLine
     {
         float* buffer = nullptr;
-        double length = 0.0;
-        double position = 0.0;
+        int length = 0;
+        int position = 0; // 0 .. length - 1
 
-        double readBack (double delay) const;
-        double readAt (double index) const;
-        void write (double value) { buffer[(int) position] = (float) value; }
-        void advance() { position = std::fmod (position + 1.0, length); }
+        double readAt (long index) const;
+        double readBack (long delay) const { return readAt (position - delay); }
+        void write (double value) { buffer[position] = (float) value; }
+        void advance() { position = position + 1 == length ? 0 : position + 1; }
     };
 
-    static double allPass (DelayLine& line, double input, double readDelay, double coefficient);
+    // One half of the tank: its LFO phase, damping state and lines.
+    struct TankHalf
+    {
+        Line modulated, allPass, delay;
+        double phase = 0.0;
+        double low = 0.0;
+    };
+
+    static double allPass (DelayLine& line, double input, long readDelay, double coefficient);
     static double limitTankStore (double value);
-    double lfo (double& phase, double increment) const;
-    double modulatedRead (const DelayLine& line, double modulation) const;
-    double dampen (double input, double& state) const;
-    void runTankHalf (Line modulated, Line allPassLine, Line delayLine, double& phase, double increment,
-                      double& low, double& y, double& z);
+    void runTankHalf (TankHalf& half, double modulation, double& y, double& z);
 
     DelayLine lines[numLines];
-    double lowLeft = 0.0, lowRight = 0.0;
-    double phaseLeft = 0.0, phaseRight = 0.0;
+    TankHalf leftHalf { leftModulated, leftAllPass, leftDelay };
+    TankHalf rightHalf { rightModulated, rightAllPass, rightDelay };
     double lfoIncrement = 0.0;
     double size = 0.0, decay = 0.0, damping = 0.0;
+
+    // Read reaches for the current size.
+    double modulatedReach[numLines] {}; // (length - 1) s, for the modulated lines
+    long readDelay[numLines] {};        // floor((length - 1) s), for the tank all-passes and delays
 };

@@ -8,9 +8,13 @@ struct EngineMath
     static constexpr double pi = 3.14159265358979323846;
     static constexpr double twoPi = 2.0 * pi;
 
-    // Unit conversions of the slider inputs: percent to a fraction, ms to s.
+    // The engine turns slider values into fractions by multiplying by one
+    // percent; the reverb networks' formulas divide by a hundred instead
+    // (fractionOfPercent), which can differ in the last bit, so both stay.
     static constexpr double percent = 0.01;
-    static constexpr double millisecondsPerSecond = 0.001;
+    static double fractionOfPercent (double value) { return value / 100.0; }
+
+    static constexpr double secondsPerMillisecond = 0.001;
 
     // Two engine values count as equal when they differ by less than this.
     static constexpr double equalityTolerance = 1e-5;
@@ -27,4 +31,9 @@ struct EngineMath
     {
         return std::exp (-twoPi * cutoffHz / sampleRate);
     }
+
+    // The same double as fmod(x, length) for 0 <= x < 2 length, where the
+    // remainder is x itself or x - length (a subtraction that is exact
+    // there), without the library call.
+    static double wrapOnce (double x, double length) { return x >= length ? x - length : x; }
 };

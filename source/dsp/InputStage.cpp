@@ -19,8 +19,17 @@ void InputStage::prepare (double sampleRate)
     }
 }
 
-void InputStage::process (double inL, double inR, double& xL, double& xR)
+void InputStage::process (StereoChunk& signal, int numSamples)
 {
-    xL = runCascade (left, inL) * outputGain;
-    xR = runCascade (right, inR) * outputGain;
+    // Local copies, so that the filters' states stay in registers while the
+    // loop writes the chunk.
+    auto leftFilters = left;
+    auto rightFilters = right;
+    for (int k = 0; k < numSamples; ++k)
+    {
+        signal.left[k] = runCascade (leftFilters, signal.left[k]) * outputGain;
+        signal.right[k] = runCascade (rightFilters, signal.right[k]) * outputGain;
+    }
+    left = leftFilters;
+    right = rightFilters;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PeakingFilter.h"
+#include "StereoChunk.h"
 
 #include <array>
 #include <cstddef>
@@ -14,11 +15,15 @@ public:
     static constexpr std::array<double, 3> leftCentresHz { 120.0, 480.0, 1920.0 };
     static constexpr std::array<double, 3> rightCentresHz { 240.0, 960.0, 3840.0 };
 
-    std::array<PeakingFilter, 3> left;
-    std::array<PeakingFilter, 3> right;
-
     void prepare (double sampleRate);
 
-    // inL, inR: the block's input samples; xL, xR: the conditioned signals.
-    void process (double inL, double inR, double& xL, double& xR);
+    // The block's input samples in, the conditioned signals out.
+    void process (StereoChunk& signal, int numSamples);
+
+    const PeakingFilter& leftFilter (std::size_t i) const { return left[i]; }
+    const PeakingFilter& rightFilter (std::size_t i) const { return right[i]; }
+
+private:
+    std::array<PeakingFilter, 3> left;
+    std::array<PeakingFilter, 3> right;
 };

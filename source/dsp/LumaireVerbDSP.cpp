@@ -2,16 +2,8 @@
 
 #include "EngineMath.h"
 
+#include <algorithm>
 #include <cmath>
-
-namespace
-{
-constexpr int verbity2Type = 0;
-constexpr int bloomType = 1;
-constexpr int dattorroType = 2;
-
-bool isType (double value, int type) { return EngineMath::equal (value, (double) type); }
-} // namespace
 
 void LumaireVerbDSP::setSliderInput (int number, double value)
 {
@@ -45,39 +37,37 @@ void LumaireVerbDSP::prepareStages()
     chorus.prepare (regionAt (layout.chorusALeftBase), regionAt (layout.chorusARightBase),
                     regionAt (layout.chorusBLeftBase), regionAt (layout.chorusBRightBase),
                     layout.chorusLineLength, sampleRate);
-    delay.prepare (regionAt (layout.delayLeftBase), regionAt (layout.delayRightBase),
-                   layout.delayLineLength, sampleRate);
-
-    smoothingCoefficient = EngineMath::onePoleCoefficient (smoothingHz, sampleRate);
-    smoothedReverbMix = smoothedDelayMix = smoothedDelayFeedback = 0.0;
-
-    frame.prepare (regionAt (layout.preDelayLeftBase), regionAt (layout.preDelayRightBase),
-                   layout.preDelayLineLength);
-    cycle.counter = 0.0;
-    verbity2.prepare (regionAt (layout.verbity2LeftBase), random); // also seeds its draws
+    delay.prepare (regionAt (layout.delayLeftBase), regionAt (layout.delayRightBase), layout.delayLineLength, sampleRate);
+    controls.prepare (sampleRate);
+    frame.prepare (regionAt (layout.preDelayLeftBase), regionAt (layout.preDelayRightBase), layout.preDelayLineLength,
+                   sampleRate);
+    cycle = ReverbCycle();
+    verbity2.prepare (regionAt (layout.verbity2LeftBase)); // also seeds its draws
     bloom.prepare (regionAt (layout.bloomLinesBase));
     dattorro.prepare (regionAt (layout.dattorroBase), sampleRate);
+}
+
+LumaireVerbDSP::Network LumaireVerbDSP::networkFor (double reverbTypeValue)
+{
+    if (EngineMath::equal (reverbTypeValue, 0.0))
+        return Network::verbity2;
+    if (EngineMath::equal (reverbTypeValue, 1.0))
+        return Network::bloom;
+    if (EngineMath::equal (reverbTypeValue, 2.0))
+        return Network::dattorro;
+    return Network::none;
 }
 
 void LumaireVerbDSP::slider()
 {
     const auto input = [this] (SliderInput number) { return getSliderInput (number); };
 
-    chorus.mix = input (chorusLevel) * EngineMath::percent;
-    chorus.eqPosition = input (chorusEQ) * EngineMath::percent;
-    delayMixTarget = input (delayMix) * EngineMath::percent;
-    delayFeedbackTarget = input (delayFeedback) * EngineMath::percent;
-    delay.delaySamples = PingPongDelay::delaySamplesFor (input (delayTime), sampleRate, layout.delayLineLength);
-    reverbTypeValue = input (reverbType);
-    frame.preDelaySamples = ReverbFrame::preDelaySamplesFor (input (preDelay), sampleRate, layout.preDelayLineLength);
-    frame.highPassCoefficient = ReverbFrame::highPassCoefficientFor (input (highPass), sampleRate);
-    frame.lowPassCoefficient = ReverbFrame::lowPassCoefficientFor (input (lowPass), sampleRate);
-    frame.widthFactor = ReverbFrame::widthFactorFor (input (width));
-    frame.widthCrossfeed = ReverbFrame::widthCrossfeedFor (input (width));
-    reverbMixTarget = input (reverbMix) * EngineMath::percent;
-
-    cycle.length = ReverbCycle::lengthForRate (sampleRate);
-    cycle.counter = 0.0;
+    chorus.setParameters (input (chorusLevel), input (chorusEQ));
+    controls.setTargets (input (reverbMix), input (delayMix), input (delayFeedback));
+    delay.setDelayTime (input (delayTime));
+    network = networkFor (input (reverbType));
+    frame.setParameters (input (preDelay), input (highPass), input (lowPass), input (width));
+    cycle.restart (sampleRate);
 
     verbity2.updateCoefficients (input (reverbSize), input (reverbDecay), input (reverbDampen));
     bloom.updateCoefficients (input (reverbSize), input (reverbDecay), input (reverbDampen));
@@ -92,65 +82,46 @@ void LumaireVerbDSP::processBlock (float* const* channels, int numChannels, int 
     float* left = channels[0];
     float* right = numChannels > 1 ? channels[1] : channels[0];
 
-    if (cycle.counter > cycle.length - 1.0)
-        cycle.counter = cycle.length - 1.0;
+    cycle.clampCounter();
 
-    for (int i = 0; i < numSamples; ++i)
-        processSample (left[i], right[i]);
+    for (int start = 0; start < numSamples; start += StereoChunk::maxSamples)
+        processChunk (left + start, right + start, std::min (StereoChunk::maxSamples, numSamples - start));
 }
 
-void LumaireVerbDSP::smoothControls()
+// The chain of every sample, stage by stage over the chunk. No stage feeds an
+// earlier one, so running each through the whole chunk before the next gives
+// every sample exactly the values the sample-by-sample order gives.
+void LumaireVerbDSP::processChunk (float* left, float* right, int numSamples)
 {
-    const double a = smoothingCoefficient;
-    smoothedReverbMix = (1.0 - a) * reverbMixTarget + a * smoothedReverbMix;
-    smoothedDelayMix = a * smoothedDelayMix + (1.0 - a) * delayMixTarget;
-    smoothedDelayFeedback = a * smoothedDelayFeedback + (1.0 - a) * delayFeedbackTarget;
-}
-
-void LumaireVerbDSP::processSample (float& leftSample, float& rightSample)
-{
-    const float inL = leftSample;
-    const float inR = rightSample;
-
-    smoothControls();
-
-    double xL = 0.0, xR = 0.0;
-    inputStage.process ((double) inL, (double) inR, xL, xR);
-    double cL = 0.0, cR = 0.0;
-    chorus.process (xL, xR, cL, cR);
-    double oL = 0.0, oR = 0.0;
-    delay.process (cL, cR, smoothedDelayFeedback, smoothedDelayMix, oL, oR);
-
-    float outL = inL;
-    float outR = inR;
-    double nL = 0.0, nR = 0.0, uL = 0.0, uR = 0.0, yL = 0.0, yR = 0.0;
-
-    if (isType (reverbTypeValue, verbity2Type))
+    for (int n = 0; n < numSamples; ++n)
     {
-        frame.processInput (oL, oR, nL, nR);
-        verbity2.process (nL, nR, cycle, uL, uR);
-        frame.processOutput (uL, uR, oL, oR, smoothedReverbMix, yL, yR);
-        outL = (float) yL;
-        outR = (float) yR;
-        verbity2.drawRandom (random);
-    }
-    else if (isType (reverbTypeValue, bloomType))
-    {
-        frame.processInput (oL, oR, nL, nR);
-        bloom.process (nL, nR, cycle, uL, uR);
-        frame.processOutput (uL, uR, oL, oR, smoothedReverbMix, yL, yR);
-        outL = (float) yL;
-        outR = (float) yR;
-    }
-    else if (isType (reverbTypeValue, dattorroType))
-    {
-        frame.processInput (oL, oR, nL, nR);
-        dattorro.process (nL, nR, uL, uR);
-        frame.processOutput (uL, uR, oL, oR, smoothedReverbMix, yL, yR);
-        outL = (float) yL;
-        outR = (float) yR;
+        dry.left[n] = left[n];
+        dry.right[n] = right[n];
     }
 
-    leftSample = outL;
-    rightSample = outR;
+    controls.smooth (smoothed, numSamples);
+    inputStage.process (dry, numSamples);
+    chorus.process (dry, numSamples);
+    delay.process (dry, smoothed.delayFeedback, smoothed.delayMix, numSamples);
+
+    // With a reverb type value that selects no network the input passes
+    // through unchanged, while the chorus and the delay still run.
+    if (network == Network::none)
+        return;
+
+    frame.processInput (dry, wet, numSamples);
+    switch (network)
+    {
+        case Network::verbity2: verbity2.process (wet, numSamples, cycle); break;
+        case Network::bloom: bloom.process (wet, numSamples, cycle); break;
+        case Network::dattorro: dattorro.process (wet, numSamples); break;
+        case Network::none: break;
+    }
+    frame.processOutput (wet, dry, smoothed.reverbMix, numSamples);
+
+    // Left first, then right: with a single channel the right output remains.
+    for (int n = 0; n < numSamples; ++n)
+        left[n] = (float) wet.left[n];
+    for (int n = 0; n < numSamples; ++n)
+        right[n] = (float) wet.right[n];
 }

@@ -3,12 +3,13 @@
 #include "BloomNetwork.h"
 #include "Chorus.h"
 #include "DattorroNetwork.h"
-#include "GlibcRandom.h"
 #include "InputStage.h"
 #include "PingPongDelay.h"
 #include "ReverbCycle.h"
 #include "ReverbFrame.h"
 #include "SampleMemoryLayout.h"
+#include "SmoothedControls.h"
+#include "StereoChunk.h"
 #include "Verbity2Network.h"
 
 #include <array>
@@ -20,12 +21,9 @@
 class LumaireVerbDSP
 {
 public:
-    std::vector<float> memory;
-    double sampleRate = 44100.0;
-
     static constexpr int numSliderInputs = 14;
 
-    // Slider input numbers (1-based), in the order of sliderInputs.
+    // Slider input numbers (1-based), in the order of the slider inputs.
     enum SliderInput
     {
         chorusLevel = 1,
@@ -48,35 +46,7 @@ public:
         45.0, 30.0, 375.0, 26.0, 50.0, 0.0, 75.0, 65.0, 25.0, 0.0, 140.0, 10.0, 100.0, 50.0,
     };
 
-    // Raw parameter values in their own units; index 0 is slider input 1.
-    std::array<double, numSliderInputs> sliderInputs {};
-
-    static constexpr double smoothingHz = 10.0;
-
-    SampleMemoryLayout layout;
-
-    // Derived values kept by the engine itself (the stages hold their own).
-    double delayMixTarget = 0.0;
-    double delayFeedbackTarget = 0.0;
-    double reverbMixTarget = 0.0;
-    double reverbTypeValue = 0.0;
-
-    double smoothingCoefficient = 0.0;
-    double smoothedReverbMix = 0.0;
-    double smoothedDelayMix = 0.0;
-    double smoothedDelayFeedback = 0.0;
-
-    InputStage inputStage;
-    Chorus chorus;
-    PingPongDelay delay;
-    ReverbFrame frame;
-    ReverbCycle cycle;
-    GlibcRandom random;
-    Verbity2Network verbity2;
-    BloomNetwork bloom;
-    DattorroNetwork dattorro;
-
-    LumaireVerbDSP() = default;
+    explicit LumaireVerbDSP (double initialSampleRate = 44100.0) : sampleRate (initialSampleRate) {}
     LumaireVerbDSP (const LumaireVerbDSP&) = delete; // the stages point into memory
     LumaireVerbDSP& operator= (const LumaireVerbDSP&) = delete;
 
@@ -95,10 +65,48 @@ public:
     // single channel) in place; further channels are left alone.
     void processBlock (float* const* channels, int numChannels, int numSamples);
 
-    float* regionAt (double base) { return memory.data() + SampleMemoryLayout::index (base); }
+    double getSampleRate() const { return sampleRate; }
+    const std::vector<float>& getMemory() const { return memory; }
+    const SampleMemoryLayout& getLayout() const { return layout; }
+    const SmoothedControls& getControls() const { return controls; }
+    const Chorus& getChorus() const { return chorus; }
+    const PingPongDelay& getDelay() const { return delay; }
+    const ReverbFrame& getFrame() const { return frame; }
+    const ReverbCycle& getCycle() const { return cycle; }
+    const Verbity2Network& getVerbity2() const { return verbity2; }
+    const BloomNetwork& getBloom() const { return bloom; }
+    const DattorroNetwork& getDattorro() const { return dattorro; }
+
+    // The reverb type value as the engine reads it: the network it selects, if any.
+    enum class Network { verbity2, bloom, dattorro, none };
+    Network selectedNetwork() const { return network; }
 
 private:
+    float* regionAt (double base) { return memory.data() + SampleMemoryLayout::index (base); }
     void prepareStages();
-    void smoothControls();
-    void processSample (float& leftSample, float& rightSample);
+    void processChunk (float* left, float* right, int numSamples);
+    static Network networkFor (double reverbTypeValue);
+
+    std::vector<float> memory;
+    double sampleRate;
+
+    // Raw parameter values in their own units; index 0 is slider input 1.
+    std::array<double, numSliderInputs> sliderInputs {};
+    Network network = Network::verbity2;
+
+    SampleMemoryLayout layout;
+    SmoothedControls controls;
+    InputStage inputStage;
+    Chorus chorus;
+    PingPongDelay delay;
+    ReverbFrame frame;
+    ReverbCycle cycle;
+    Verbity2Network verbity2;
+    BloomNetwork bloom;
+    DattorroNetwork dattorro;
+
+    // The chunk on its way through the chain: dry is the signal up to the
+    // delay's outputs, wet the reverb section's.
+    StereoChunk dry, wet;
+    SmoothedControls::Chunk smoothed;
 };

@@ -1,21 +1,29 @@
 #include "PingPongDelay.h"
 
-#include "EngineMath.h"
+#include "InterpolatedRead.h"
 
 #include <algorithm>
 #include <cmath>
 
 double PingPongDelay::delaySamplesFor (double delayTimeMs, double sampleRate, double lineLength)
 {
-    const double samples = std::min (std::ceil (delayTimeMs * EngineMath::millisecondsPerSecond * sampleRate), lineLength - 1.0);
-    const double shortest = std::ceil (depthMs * EngineMath::millisecondsPerSecond * sampleRate);
+    const double samples = std::min (std::ceil (delayTimeMs * EngineMath::secondsPerMillisecond * sampleRate), lineLength - 1.0);
+    const double shortest = std::ceil (depthMs * EngineMath::secondsPerMillisecond * sampleRate);
     return samples >= shortest ? samples : shortest; // also catches a NaN time
+}
+
+double PingPongDelay::readPosition (double writePosition, double delaySamples, double sweep, double lineLength)
+{
+    double r = (writePosition - delaySamples) + sweep;
+    while (r < 0.0)
+        r = r + lineLength;
+    return r;
 }
 
 void PingPongDelay::prepare (float* left, float* right, double lineFloats, double rate)
 {
     sampleRate = rate;
-    lineLength = lineFloats;
+    length = lineFloats;
     highPassCoefficient = EngineMath::onePoleCoefficient (feedbackHighPassHz, rate);
     lowPassCoefficient = EngineMath::onePoleCoefficient (feedbackLowPassHz, rate);
 
@@ -24,55 +32,57 @@ void PingPongDelay::prepare (float* left, float* right, double lineFloats, doubl
     std::fill (left, left + (std::size_t) lineFloats, 0.0f);
     std::fill (right, right + (std::size_t) lineFloats, 0.0f);
 
-    writeLeft = writeRight = 0.0;
-    phase = 0.0;
-    highPassLeft = highPassRight = 0.0;
+    writePosition = 0.0;
+    lfo.prepare (rateHz, rate);
+    tapLowLeft = tapLowRight = 0.0;
     echoLeft = echoRight = 0.0;
 }
 
-double PingPongDelay::bringIntoLine (double readPosition) const
-{
-    // At the longest delay a backward sweep needs two wraps.
-    while (readPosition < 0.0)
-        readPosition = readPosition + lineLength;
-    return readPosition;
-}
+void PingPongDelay::setDelayTime (double delayTimeMs) { delay = delaySamplesFor (delayTimeMs, sampleRate, length); }
 
-double PingPongDelay::readInterpolated (const float* line, double readPosition) const
+void PingPongDelay::process (StereoChunk& signal, const double* feedback, const double* mix, int numSamples)
 {
-    const double i = std::floor (readPosition);
-    const double f = readPosition - i;
-    const double j = std::fmod (i + 1.0, lineLength);
-    return (double) line[(std::size_t) i] * (1.0 - f) + (double) line[(std::size_t) j] * f;
-}
-
-void PingPongDelay::process (double cL, double cR, double feedback, double mix, double& oL, double& oR)
-{
-    phase = phase + (2.0 * rateHz * EngineMath::pi) / sampleRate;
-    if (phase > EngineMath::twoPi)
-        phase = phase - EngineMath::twoPi;
-    const double m = std::sin (phase) * depthMs * EngineMath::millisecondsPerSecond * sampleRate;
-
-    const double rL = bringIntoLine ((writeLeft - delaySamples) + m);
-    const double rR = bringIntoLine ((writeRight - delaySamples) - m);
-    const double tapL = readInterpolated (lineLeft, rL);
-    const double tapR = readInterpolated (lineRight, rR);
+    // The sweep does not depend on the audio: its sines come first.
+    double sweep[StereoChunk::maxSamples];
+    for (int n = 0; n < numSamples; ++n)
+        sweep[n] = std::sin (lfo.advance()) * depthMs * EngineMath::secondsPerMillisecond * sampleRate;
 
     const double a = highPassCoefficient;
     const double b = lowPassCoefficient;
-    const double eL = tapL - highPassLeft;
-    highPassLeft = tapL * (1.0 - a) + highPassLeft * a;
-    echoLeft = eL * (1.0 - b) + echoLeft * b;
-    const double eR = tapR - highPassRight;
-    highPassRight = tapR * (1.0 - a) + highPassRight * a;
-    echoRight = eR * (1.0 - b) + echoRight * b;
+    double w = writePosition;
+    double hL = tapLowLeft, hR = tapLowRight;
+    double bL = echoLeft, bR = echoRight;
 
-    lineLeft[(std::size_t) writeLeft] = (float) (cL + feedback * echoRight);
-    lineRight[(std::size_t) writeRight] = (float) (cR + feedback * echoLeft);
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const double cL = signal.left[n];
+        const double cR = signal.right[n];
 
-    writeLeft = std::fmod (writeLeft + 1.0, lineLength);
-    writeRight = std::fmod (writeRight + 1.0, lineLength);
+        // The channels are swept in opposite directions.
+        const double tapL = readInterpolated (lineLeft, length, readPosition (w, delay, sweep[n], length));
+        const double tapR = readInterpolated (lineRight, length, readPosition (w, delay, -sweep[n], length));
 
-    oL = echoLeft * outputGain * mix + cL * (1.0 - mix);
-    oR = echoRight * outputGain * mix + cR * (1.0 - mix);
+        const double eL = tapL - hL;
+        hL = tapL * (1.0 - a) + hL * a;
+        bL = eL * (1.0 - b) + bL * b;
+        const double eR = tapR - hR;
+        hR = tapR * (1.0 - a) + hR * a;
+        bR = eR * (1.0 - b) + bR * b;
+
+        const double g = feedback[n];
+        const auto index = (std::size_t) w;
+        lineLeft[index] = (float) (cL + g * bR);
+        lineRight[index] = (float) (cR + g * bL);
+        w = EngineMath::wrapOnce (w + 1.0, length);
+
+        const double mixNow = mix[n];
+        signal.left[n] = bL * outputGain * mixNow + cL * (1.0 - mixNow);
+        signal.right[n] = bR * outputGain * mixNow + cR * (1.0 - mixNow);
+    }
+
+    writePosition = w;
+    tapLowLeft = hL;
+    tapLowRight = hR;
+    echoLeft = bL;
+    echoRight = bR;
 }

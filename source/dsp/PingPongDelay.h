@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SineLfo.h"
+#include "StereoChunk.h"
+
 // Stereo ping-pong delay: each channel's line takes its own input plus the
 // other channel's band-limited echo; the two read points are swept slowly in
 // opposite directions.
@@ -12,35 +15,42 @@ public:
     static constexpr double feedbackHighPassHz = 300.0;
     static constexpr double feedbackLowPassHz = 6000.0;
 
-    // Derived from the delay time slider.
-    double delaySamples = 0.0;
-
-    // Constants of the prepared rate.
-    double sampleRate = 44100.0;
-    double lineLength = 0.0;
-    double highPassCoefficient = 0.0;
-    double lowPassCoefficient = 0.0;
-
-    float* lineLeft = nullptr;
-    float* lineRight = nullptr;
-    double writeLeft = 0.0, writeRight = 0.0;
-
-    double phase = 0.0;
-    double highPassLeft = 0.0, highPassRight = 0.0; // 300 Hz low-pass states subtracted from the taps
-    double echoLeft = 0.0, echoRight = 0.0;         // 6 kHz low-pass states: the echoes
-
     // D = min(ceil(delayTime 0.001 sr), line length - 1). Times shorter than the
     // sweep depth (outside the parameter's range) are held at the depth so that
     // the read point never overtakes the write point.
     static double delaySamplesFor (double delayTimeMs, double sampleRate, double lineLength);
 
+    // Where a tap reads, `delaySamples` behind the write position moved by the
+    // sweep, brought into the line (at the longest delay a backward sweep
+    // needs two turns).
+    static double readPosition (double writePosition, double delaySamples, double sweep, double lineLength);
+
     // Takes two lines of ceil(sr) floats each, clears them and every state.
     void prepare (float* left, float* right, double lineFloats, double rate);
 
-    // feedback and mix are this sample's smoothed values.
-    void process (double cL, double cR, double feedback, double mix, double& oL, double& oR);
+    void setDelayTime (double delayTimeMs);
+
+    // The chorus outputs in, the delay outputs out; feedback and mix hold the
+    // smoothed values for each sample of the chunk.
+    void process (StereoChunk& signal, const double* feedback, const double* mix, int numSamples);
+
+    double delaySamples() const { return delay; }
+    double lineLength() const { return length; }
 
 private:
-    double bringIntoLine (double readPosition) const;
-    double readInterpolated (const float* line, double readPosition) const;
+    double delay = 0.0; // D
+
+    double sampleRate = 44100.0;
+    double length = 0.0;
+    double highPassCoefficient = 0.0; // of the 300 Hz low-pass whose output is taken from the tap
+    double lowPassCoefficient = 0.0;  // of the 6 kHz low-pass
+
+    // Both lines are written at one write position.
+    float* lineLeft = nullptr;
+    float* lineRight = nullptr;
+    double writePosition = 0.0;
+
+    SineLfo lfo;
+    double tapLowLeft = 0.0, tapLowRight = 0.0; // the taps below 300 Hz, which the echoes leave out
+    double echoLeft = 0.0, echoRight = 0.0;     // the taps between 300 Hz and 6 kHz
 };

@@ -1,14 +1,13 @@
 #include "ReverbCycle.h"
 
+#include "EngineMath.h"
+
 #include <cmath>
 
 namespace
 {
 constexpr double baseNetworkRate = 44100.0;
 constexpr double maxCycleLength = 4.0;
-constexpr double equalityTolerance = 1e-5;
-
-bool nearlyEqual (double a, double b) { return std::abs (a - b) < equalityTolerance; }
 } // namespace
 
 double ReverbCycle::lengthForRate (double sampleRate)
@@ -19,18 +18,30 @@ double ReverbCycle::lengthForRate (double sampleRate)
     return steps > maxCycleLength ? maxCycleLength : steps;
 }
 
+void ReverbCycle::restart (double sampleRate)
+{
+    cycleLength = lengthForRate (sampleRate);
+    count = 0.0;
+}
+
+void ReverbCycle::clampCounter()
+{
+    if (count > cycleLength - 1.0)
+        count = cycleLength - 1.0;
+}
+
 bool ReverbCycle::advance()
 {
-    counter = counter + 1.0;
-    if (! nearlyEqual (counter, length))
+    count = count + 1.0;
+    if (! EngineMath::equal (count, cycleLength))
         return false;
-    counter = 0.0;
+    count = 0.0;
     return true;
 }
 
 void writeUpsampleRamp (float* s, double n, double v)
 {
-    if (nearlyEqual (n, 4.0))
+    if (EngineMath::equal (n, 4.0))
     {
         const double p = s[4];
         s[0] = (float) p;
@@ -39,7 +50,7 @@ void writeUpsampleRamp (float* s, double n, double v)
         s[3] = (float) (((double) s[2] + v) / 2.0);
         s[4] = (float) v;
     }
-    else if (nearlyEqual (n, 3.0))
+    else if (EngineMath::equal (n, 3.0))
     {
         const double p = s[3];
         s[0] = (float) p;
@@ -47,14 +58,14 @@ void writeUpsampleRamp (float* s, double n, double v)
         s[2] = (float) ((p + 2.0 * v) / 3.0);
         s[3] = (float) v;
     }
-    else if (nearlyEqual (n, 2.0))
+    else if (EngineMath::equal (n, 2.0))
     {
         const double p = s[2];
         s[0] = (float) p;
         s[1] = (float) ((p + v) / 2.0);
         s[2] = (float) v;
     }
-    else if (nearlyEqual (n, 1.0))
+    else if (EngineMath::equal (n, 1.0))
     {
         s[0] = (float) v;
     }

@@ -22,7 +22,7 @@ double rateCompensation (double sampleRate) { return std::sqrt (sampleRate / Rev
 
 double ReverbFrame::preDelaySamplesFor (double preDelayMs, double sampleRate, double lineLength)
 {
-    const double samples = std::min (std::floor (preDelayMs * EngineMath::millisecondsPerSecond * sampleRate), lineLength - 1.0);
+    const double samples = std::min (std::floor (preDelayMs * EngineMath::secondsPerMillisecond * sampleRate), lineLength - 1.0);
     return samples >= 0.0 ? samples : 0.0; // negative or NaN times (outside the range) read no earlier than now
 }
 
@@ -47,72 +47,99 @@ double ReverbFrame::widthFactorFor (double widthPercent) { return widthPercent *
 
 double ReverbFrame::widthCrossfeedFor (double widthPercent) { return 1.0 - std::sqrt (std::abs (widthPercent * EngineMath::percent)); }
 
-void ReverbFrame::prepare (float* left, float* right, double lineFloats)
+void ReverbFrame::prepare (float* left, float* right, double lineFloats, double rate)
 {
-    lineLength = lineFloats;
+    sampleRate = rate;
+    length = lineFloats;
     lineLeft = left;
     lineRight = right;
     std::fill (left, left + (std::size_t) lineFloats, 0.0f);
     std::fill (right, right + (std::size_t) lineFloats, 0.0f);
-    writeLeft = writeRight = 0.0;
-    highPassLeft = highPassRight = 0.0;
+    writePosition = 0.0;
+    removedLowLeft = removedLowRight = 0.0;
     lowPassLeft = lowPassRight = 0.0;
 }
 
-double ReverbFrame::readPreDelay (const float* line, double writePosition) const
+void ReverbFrame::setParameters (double preDelayMs, double highPassHz, double lowPassKHz, double widthPercent)
 {
-    double r = writePosition - preDelaySamples;
-    if (r < 0.0)
-        r = r + lineLength;
-    return (double) line[(std::size_t) r];
+    preDelay = preDelaySamplesFor (preDelayMs, sampleRate, length);
+    highPass = highPassCoefficientFor (highPassHz, sampleRate);
+    lowPass = lowPassCoefficientFor (lowPassKHz, sampleRate);
+    width = widthFactorFor (widthPercent);
+    crossfeed = widthCrossfeedFor (widthPercent);
 }
 
-void ReverbFrame::processInput (double oL, double oR, double& xL, double& xR)
+void ReverbFrame::processInput (const StereoChunk& dry, StereoChunk& wet, int numSamples)
 {
-    lineLeft[(std::size_t) writeLeft] = (float) oL;
-    lineRight[(std::size_t) writeRight] = (float) oR;
+    const double h = highPass;
+    double w = writePosition;
+    double sL = removedLowLeft, sR = removedLowRight;
 
-    const double pL = readPreDelay (lineLeft, writeLeft);
-    const double pR = readPreDelay (lineRight, writeRight);
-
-    writeLeft = std::fmod (writeLeft + 1.0, lineLength);
-    writeRight = std::fmod (writeRight + 1.0, lineLength);
-
-    const double h = highPassCoefficient;
-    highPassLeft = EngineMath::flush (highPassLeft) * (1.0 - h) + pL * h;
-    xL = pL - highPassLeft;
-    highPassRight = EngineMath::flush (highPassRight) * (1.0 - h) + pR * h;
-    xR = pR - highPassRight;
-}
-
-void ReverbFrame::applyWidth (double qL, double qR, double& left, double& right) const
-{
-    if (EngineMath::equal (widthFactor, 1.0))
+    for (int n = 0; n < numSamples; ++n)
     {
-        left = qL;
-        right = qR;
-        return;
+        lineLeft[(std::size_t) w] = (float) dry.left[n];
+        lineRight[(std::size_t) w] = (float) dry.right[n];
+
+        // Whole positions: with no pre-delay this reads the sample just written.
+        double r = w - preDelay;
+        if (r < 0.0)
+            r = r + length;
+        const double pL = lineLeft[(std::size_t) r];
+        const double pR = lineRight[(std::size_t) r];
+        w = EngineMath::wrapOnce (w + 1.0, length);
+
+        sL = EngineMath::flush (sL) * (1.0 - h) + pL * h;
+        wet.left[n] = pL - sL;
+        sR = EngineMath::flush (sR) * (1.0 - h) + pR * h;
+        wet.right[n] = pR - sR;
     }
 
-    const bool swap = widthFactor < 0.0;
-    const double a = swap ? qR : qL;
-    const double b = swap ? qL : qR;
-    const double m = crossfeedShare * widthCrossfeed;
-    const double k = 1.0 - directLoss * widthCrossfeed;
-    left = k * a + m * b;
-    right = k * b + m * a;
+    writePosition = w;
+    removedLowLeft = sL;
+    removedLowRight = sR;
 }
 
-void ReverbFrame::processOutput (double uL, double uR, double oL, double oR, double reverbMix, double& outL, double& outR)
+void ReverbFrame::processOutput (StereoChunk& wet, const StereoChunk& dry, const double* reverbMix, int numSamples)
 {
-    const double l = lowPassCoefficient;
-    lowPassLeft = EngineMath::flush (lowPassLeft) * (1.0 - l) + uL * l;
-    lowPassRight = EngineMath::flush (lowPassRight) * (1.0 - l) + uR * l;
+    lowPassAndWiden (wet, numSamples);
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const double M = reverbMix[n];
+        wet.left[n] = dry.left[n] * (1.0 - M) + wet.left[n] * M;
+        wet.right[n] = dry.right[n] * (1.0 - M) + wet.right[n] * M;
+    }
+}
 
-    double left = 0.0, right = 0.0;
-    applyWidth (lowPassLeft, lowPassRight, left, right);
+void ReverbFrame::lowPassAndWiden (StereoChunk& wet, int numSamples)
+{
+    const double l = lowPass;
+    double qL = lowPassLeft, qR = lowPassRight;
 
-    const double M = reverbMix;
-    outL = oL * (1.0 - M) + left * M;
-    outR = oR * (1.0 - M) + right * M;
+    // At width 100 % the channels pass as they are; otherwise a negative
+    // width swaps them, and the crossfeed narrows (or, beyond 100 %, widens).
+    const bool unity = EngineMath::equal (width, 1.0);
+    const bool swap = width < 0.0;
+    const double m = crossfeedShare * crossfeed;
+    const double k = 1.0 - directLoss * crossfeed;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        qL = EngineMath::flush (qL) * (1.0 - l) + wet.left[n] * l;
+        qR = EngineMath::flush (qR) * (1.0 - l) + wet.right[n] * l;
+        if (unity)
+        {
+            wet.left[n] = qL;
+            wet.right[n] = qR;
+        }
+        else
+        {
+            const double a = swap ? qR : qL;
+            const double b = swap ? qL : qR;
+            wet.left[n] = k * a + m * b;
+            wet.right[n] = k * b + m * a;
+        }
+    }
+
+    lowPassLeft = qL;
+    lowPassRight = qR;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StereoChunk.h"
+
 // The shared frame around whichever reverb network is selected: pre-delay and
 // high-pass before it; low-pass, stereo width and the wet/dry mix after it.
 // Its states carry on unbroken when the reverb type changes.
@@ -11,21 +13,6 @@ public:
     static constexpr double unstableLowPassCoefficient = 2.0;
     static constexpr double openLowPassCoefficient = 1.0;
 
-    // Derived from the sliders.
-    double preDelaySamples = 0.0;     // P
-    double highPassCoefficient = 0.0; // h
-    double lowPassCoefficient = 0.0;  // l
-    double widthFactor = 1.0;         // W
-    double widthCrossfeed = 0.0;      // S
-
-    double lineLength = 0.0; // ceil(0.1 sr)
-    float* lineLeft = nullptr;
-    float* lineRight = nullptr;
-    double writeLeft = 0.0, writeRight = 0.0;
-
-    double highPassLeft = 0.0, highPassRight = 0.0; // low-pass states subtracted from the input
-    double lowPassLeft = 0.0, lowPassRight = 0.0;
-
     static double preDelaySamplesFor (double preDelayMs, double sampleRate, double lineLength);
     static double highPassCoefficientFor (double highPassHz, double sampleRate);
     static double lowPassCoefficientFor (double lowPassKHz, double sampleRate);
@@ -33,16 +20,41 @@ public:
     static double widthCrossfeedFor (double widthPercent);
 
     // Takes two pre-delay lines of ceil(0.1 sr) floats each, clears them and every state.
-    void prepare (float* left, float* right, double lineFloats);
+    void prepare (float* left, float* right, double lineFloats, double rate);
 
-    // Before the network: delay outputs oL, oR in, network inputs xL, xR out.
-    void processInput (double oL, double oR, double& xL, double& xR);
+    // preDelay in ms, highPass in Hz, lowPass in kHz, width in percent.
+    void setParameters (double preDelayMs, double highPassHz, double lowPassKHz, double widthPercent);
 
-    // After the network: wet uL, uR in; with the dry oL, oR and the smoothed
-    // reverb mix, gives the output samples.
-    void processOutput (double uL, double uR, double oL, double oR, double reverbMix, double& outL, double& outR);
+    // Before the network: the delay outputs in, the network's inputs out.
+    void processInput (const StereoChunk& dry, StereoChunk& wet, int numSamples);
+
+    // After the network: its wet signal in, mixed with the dry delay outputs
+    // by the smoothed reverb mix of each sample, the output samples out.
+    void processOutput (StereoChunk& wet, const StereoChunk& dry, const double* reverbMix, int numSamples);
+
+    double preDelaySamples() const { return preDelay; }
+    double highPassCoefficient() const { return highPass; }
+    double lowPassCoefficient() const { return lowPass; }
+    double widthFactor() const { return width; }
+    double widthCrossfeed() const { return crossfeed; }
+    double lineLength() const { return length; }
 
 private:
-    double readPreDelay (const float* line, double writePosition) const;
-    void applyWidth (double qL, double qR, double& left, double& right) const;
+    void lowPassAndWiden (StereoChunk& wet, int numSamples);
+
+    double preDelay = 0.0;  // P
+    double highPass = 0.0;  // h
+    double lowPass = 0.0;   // l
+    double width = 1.0;     // W
+    double crossfeed = 0.0; // S
+
+    double sampleRate = 44100.0;
+    double length = 0.0; // ceil(0.1 sr)
+    // Both pre-delay lines are written at one write position.
+    float* lineLeft = nullptr;
+    float* lineRight = nullptr;
+    double writePosition = 0.0;
+
+    double removedLowLeft = 0.0, removedLowRight = 0.0; // the low-pass states the high-pass subtracts
+    double lowPassLeft = 0.0, lowPassRight = 0.0;
 };

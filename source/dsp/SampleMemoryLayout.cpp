@@ -8,8 +8,8 @@
 
 namespace
 {
-constexpr double bloomUpsampleLength = 14.0; // 7 slots per channel
-constexpr double bloomLinesLength = (double) BloomNetwork::regionLength - bloomUpsampleLength;
+constexpr double bloomLinesLength = BloomNetwork::lineRegionLength;
+constexpr double bloomUpsampleLength = BloomNetwork::regionLength - BloomNetwork::lineRegionLength;
 } // namespace
 
 SampleMemoryLayout SampleMemoryLayout::forSampleRate (double sampleRate)

@@ -1,22 +1,16 @@
 #include "Verbity2Network.h"
 
+#include "EngineMath.h"
+
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
-// Line primes by stage (rows) and branch (columns). Sorted in descending order
-// they are dealt out column by column, which is also their order in memory.
-constexpr double linePrimes[Verbity2Network::numStages][Verbity2Network::numBranches] = {
-    { 5003, 4349, 3323, 2141, 677 },
-    { 4951, 4157, 2791, 1811, 643 },
-    { 4919, 3929, 2767, 1733, 439 },
-    { 4799, 3529, 2389, 1171, 349 },
-    { 4751, 3329, 2347, 787, 281 },
-};
+constexpr int numStages = Verbity2Network::numStages;
+constexpr int numBranches = Verbity2Network::numBranches;
 
-constexpr int bufferSlack = 2; // each buffer holds prime + 2 floats
 constexpr double longerRightFactor = 1.08;
 constexpr double shorterRightFactor = 0.92;
 
@@ -44,14 +38,12 @@ constexpr double stageOthersWeight = 2.0;
 constexpr double feedbackOthersWeight = 1.9;
 constexpr double outputScale = 0.0016;
 
-double percent (double value) { return value / 100.0; }
-
 // 3 * o_i - w * (sum of the other four), the sum taken in branch order
 double householder (const double* o, int i, double othersWeight)
 {
     double others = 0.0;
     bool first = true;
-    for (int j = 0; j < Verbity2Network::numBranches; ++j)
+    for (int j = 0; j < numBranches; ++j)
     {
         if (j == i)
             continue;
@@ -63,16 +55,20 @@ double householder (const double* o, int i, double othersWeight)
 
 // The first stage's soft saturation of the recirculated signal.
 double saturate (double g) { return g * (1.0 - std::abs (g)); }
-} // namespace
 
-double Verbity2Network::basePrime (int stage, int branch) { return linePrimes[stage][branch]; }
+// Branches 1, 3 and 5 feed back the other channel's outputs, 2 and 4 their own.
+bool feedsBackFromOtherChannel (int branch) { return branch % 2 == 0; }
+
+// The position after `position` on a line whose positions run 0..lastSlot.
+int nextPosition (int position, int lastSlot) { return position + 1 > lastSlot ? 0 : position + 1; }
+} // namespace
 
 int Verbity2Network::bufferOffset (int stage, int branch)
 {
     const int order = branch * numStages + stage;
     int offset = 0;
     for (int k = 0; k < order; ++k)
-        offset += (int) linePrimes[k % numStages][k / numStages] + bufferSlack;
+        offset += verbity2LinePrimes[k % numStages][k / numStages] + bufferSlack;
     return offset;
 }
 
@@ -89,7 +85,7 @@ void Verbity2Network::placeBuffers (Channel& channel, float* channelRegion)
     channel.upsample = channelRegion + channelRegionLength - upsampleSlots;
 }
 
-void Verbity2Network::seedDraw (Channel& channel, GlibcRandom& random)
+void Verbity2Network::seedDraw (Channel& channel)
 {
     double x;
     do
@@ -98,107 +94,123 @@ void Verbity2Network::seedDraw (Channel& channel, GlibcRandom& random)
     channel.draw = x;
 }
 
-void Verbity2Network::prepare (float* region, GlibcRandom& random)
+void Verbity2Network::prepare (float* region)
 {
     std::fill (region, region + regionLength, 0.0f);
     placeBuffers (left, region);
     placeBuffers (right, region + channelRegionLength);
 
+    // The write positions carry over; the next advance wraps any that lies
+    // beyond a line's new length.
     for (Channel* channel : { &left, &right })
     {
         std::fill (std::begin (channel->feedback), std::end (channel->feedback), 0.0);
         std::fill (std::begin (channel->damping), std::end (channel->damping), 0.0);
-        channel->dampingCoefficient = 0.0;
     }
 
-    seedDraw (left, random);
-    seedDraw (right, random);
+    seedDraw (left);
+    seedDraw (right);
 }
 
 void Verbity2Network::updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen)
 {
-    const double b = std::min (maxSizeScale * std::pow (percent (reverbSize), sizeScaleExponent), maxSizeScale);
+    const double b = std::min (maxSizeScale * std::pow (EngineMath::fractionOfPercent (reverbSize), sizeScaleExponent),
+                               maxSizeScale);
     sizeFactorValue = sizeFactorScale * std::pow (b, sizeFactorExponent) + minSizeFactor;
 
+    groupSteps = maxGroupSteps;
     for (int s = 0; s < numStages; ++s)
         for (int i = 0; i < numBranches; ++i)
         {
-            left.length[s][i] = std::floor (linePrimes[s][i] * sizeFactorValue);
+            left.length[s][i] = std::floor (verbity2LinePrimes[s][i] * sizeFactorValue);
             right.length[s][i] = left.length[s][i] * rightLengthFactor (s, i);
+
+            // Every size gives a length within the buffer; a size that is not
+            // a number (never a parameter value) gets the whole buffer rather
+            // than positions that would run past it.
+            const int wholeBuffer = verbity2LinePrimes[s][i] + 1;
+            for (Channel* channel : { &left, &right })
+            {
+                const double length = channel->length[s][i];
+                channel->lastSlot[s][i] = length >= 0.0 && length <= wholeBuffer ? (int) length : wholeBuffer;
+                groupSteps = std::max (1, std::min (groupSteps, channel->lastSlot[s][i]));
+            }
         }
 
-    const double d = percent (reverbDecay);
+    const double d = EngineMath::fractionOfPercent (reverbDecay);
     const double ramp = std::pow (0.5 * std::pow (std::min (2.0 * d, 1.0), rampLowExponent)
                                       + 0.5 * std::pow (std::max (2.0 * d - 1.0, 0.0), rampHighExponent),
                                   rampExponent);
     const double cap = 1.0 - capScale * (b * b);
     regenerationValue = (1.0 - std::pow (1.0 - std::min (ramp, cap), 3.0)) * maxRegeneration;
 
-    dampingBaseValue = dampingBaseScale * percent (reverbDampen) + minDampingBase;
+    dampingBaseValue = dampingBaseScale * EngineMath::fractionOfPercent (reverbDampen) + minDampingBase;
 }
 
-double Verbity2Network::nextDampingCoefficient (const Channel& channel) const
+double Verbity2Network::dampingCoefficient (const Channel& channel) const
 {
     return dampingBaseValue + dampingBaseValue * (channel.draw / drawRange);
 }
 
-void Verbity2Network::process (double xL, double xR, ReverbCycle& cycle, double& uL, double& uR)
-{
-    left.dampingCoefficient = nextDampingCoefficient (left);
-    right.dampingCoefficient = nextDampingCoefficient (right);
-
-    if (cycle.advance())
-    {
-        // Each channel's damping uses only its own values, so both can be
-        // updated before either channel propagates.
-        updateDamping (left, left.dampingCoefficient);
-        updateDamping (right, right.dampingCoefficient);
-        if (hasRunAway (left) || hasRunAway (right))
-            clearRecirculation();
-        propagate (left, xL);
-        propagate (right, xR);
-        mixCrossFeedback();
-        writeUpsampleRamp (left.upsample, cycle.length, channelOutput (left));
-        writeUpsampleRamp (right.upsample, cycle.length, channelOutput (right));
-        uL = left.upsample[0];
-        uR = right.upsample[0];
-    }
-    else
-    {
-        const int slot = (int) cycle.counter;
-        uL = left.upsample[slot];
-        uR = right.upsample[slot];
-    }
-}
-
-void Verbity2Network::drawRandom (GlibcRandom& random)
+void Verbity2Network::drawRandom()
 {
     left.draw = (double) random.next() / randMax * drawRange;
     right.draw = (double) random.next() / randMax * drawRange;
 }
 
-// Moves the stage's five positions on (a position beyond the line's length
-// wraps to 0, so a line cycles through floor(length) + 1 slots) and reads the
-// samples written floor(length) steps ago.
-void Verbity2Network::advanceAndRead (Channel& channel, int stage, double* outputs)
+void Verbity2Network::process (StereoChunk& signal, int numSamples, ReverbCycle& cycle)
 {
-    for (int i = 0; i < numBranches; ++i)
+    // Which samples step the network, with the damping coefficients from the
+    // previous sample's draws. The draws go on at every sample.
+    Steps steps;
+    int slotOf[StereoChunk::maxSamples];
+    for (int n = 0; n < numSamples; ++n)
     {
-        double& p = channel.position[stage][i];
-        p = p + 1.0;
-        if (p < 0.0 || p > channel.length[stage][i])
-            p = 0.0;
+        const double qL = dampingCoefficient (left);
+        const double qR = dampingCoefficient (right);
+        if (cycle.advance())
+        {
+            const int s = steps.count++;
+            steps.sample[s] = n;
+            steps.input[0][s] = signal.left[n];
+            steps.input[1][s] = signal.right[n];
+            steps.dampingCoefficient[0][s] = qL;
+            steps.dampingCoefficient[1][s] = qR;
+            slotOf[n] = 0;
+        }
+        else
+        {
+            slotOf[n] = cycle.slot();
+        }
+        drawRandom();
     }
-    for (int i = 0; i < numBranches; ++i)
-        outputs[i] = channel.line[stage][i][(int) channel.position[stage][i]];
+
+    double outputLeft[StereoChunk::maxSamples], outputRight[StereoChunk::maxSamples];
+    runSteps (steps, outputLeft, outputRight);
+
+    // Slot 0 at a step, the ramp's later slots on the samples after it.
+    for (int n = 0, s = 0; n < numSamples; ++n)
+    {
+        if (s < steps.count && steps.sample[s] == n)
+        {
+            writeUpsampleRamp (left.upsample, cycle.length(), outputLeft[s]);
+            writeUpsampleRamp (right.upsample, cycle.length(), outputRight[s]);
+            ++s;
+        }
+        signal.left[n] = left.upsample[slotOf[n]];
+        signal.right[n] = right.upsample[slotOf[n]];
+    }
 }
 
-void Verbity2Network::updateDamping (Channel& channel, double q)
+void Verbity2Network::runSteps (const Steps& steps, double* outputLeft, double* outputRight)
 {
-    for (int i = 0; i < numBranches; ++i)
+    for (int first = 0; first < steps.count;)
     {
-        channel.damping[i] = (1.0 - q) * channel.feedback[i] + q * channel.damping[i];
-        channel.feedback[i] = channel.damping[i];
+        const int count = std::min (groupSteps, steps.count - first);
+        const int done = runGroup (steps, first, count, outputLeft, outputRight);
+        if (done < count)
+            clearRecirculation(); // and the step that found the runaway runs again on the emptied loop
+        first += done;
     }
 }
 
@@ -206,13 +218,129 @@ void Verbity2Network::updateDamping (Channel& channel, double q)
 // that it grows as -g|g|, and a hot input (from about 1.5 full-scale units of
 // noise at high decay) makes the loop run away to infinity within a few round
 // trips. Loops that settle again keep |g| below about 8, so a g beyond the
-// threshold only occurs on the way to infinity.
-bool Verbity2Network::hasRunAway (const Channel& channel) const
+// threshold only occurs on the way to infinity: the group stops before the
+// step that finds one.
+int Verbity2Network::runGroup (const Steps& steps, int first, int count, double* outputLeft, double* outputRight)
 {
-    for (int i = 0; i < numBranches; ++i)
-        if (std::abs (regenerationValue * channel.damping[i]) > runawayThreshold)
-            return true;
-    return false;
+    Group g;
+    readLines (left, g.reads[0], g.positions[0]);
+    readLines (right, g.reads[1], g.positions[1]);
+
+    Channel* const channels[2] = { &left, &right };
+    const double regeneration = regenerationValue;
+
+    // The recurrence: each step damps the values the previous step fed back.
+    double feedback[2][numBranches], damping[2][numBranches];
+    double stageOneInput[2][numBranches][maxGroupSteps];
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < numBranches; ++i)
+        {
+            feedback[c][i] = channels[c]->feedback[i];
+            damping[c][i] = channels[c]->damping[i];
+        }
+
+    int done = 0;
+    for (; done < count; ++done)
+    {
+        const int step = first + done;
+        double damped[2][numBranches], gain[2][numBranches];
+        bool runaway = false;
+        for (int c = 0; c < 2; ++c)
+        {
+            const double q = steps.dampingCoefficient[c][step];
+            for (int i = 0; i < numBranches; ++i)
+            {
+                damped[c][i] = (1.0 - q) * feedback[c][i] + q * damping[c][i];
+                gain[c][i] = regeneration * damped[c][i];
+                runaway = runaway || std::abs (gain[c][i]) > runawayThreshold;
+            }
+        }
+        if (runaway)
+            break;
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < numBranches; ++i)
+            {
+                damping[c][i] = damped[c][i];
+                stageOneInput[c][i][done] = steps.input[c][step] + saturate (gain[c][i]);
+            }
+
+        // What this step feeds back, from both channels' last-stage outputs.
+        for (int i = 0; i < numBranches; ++i)
+        {
+            double ownLeft[numBranches], ownRight[numBranches];
+            for (int j = 0; j < numBranches; ++j)
+            {
+                ownLeft[j] = g.reads[0][numStages - 1][j][done];
+                ownRight[j] = g.reads[1][numStages - 1][j][done];
+            }
+            const bool crossed = feedsBackFromOtherChannel (i);
+            feedback[0][i] = householder (crossed ? ownRight : ownLeft, i, feedbackOthersWeight);
+            feedback[1][i] = householder (crossed ? ownLeft : ownRight, i, feedbackOthersWeight);
+        }
+    }
+
+    // The writes of the steps that ran: stage 1 takes the input and the
+    // recirculation, every later stage the mix of the stage before.
+    for (int c = 0; c < 2; ++c)
+    {
+        Channel& channel = *channels[c];
+        for (int t = 0; t < done; ++t)
+        {
+            double stageOutputs[numBranches];
+            for (int i = 0; i < numBranches; ++i)
+                channel.line[0][i][g.positions[c][0][i][t]] = (float) stageOneInput[c][i][t];
+            for (int s = 1; s < numStages; ++s)
+            {
+                for (int j = 0; j < numBranches; ++j)
+                    stageOutputs[j] = g.reads[c][s - 1][j][t];
+                for (int i = 0; i < numBranches; ++i)
+                    channel.line[s][i][g.positions[c][s][i][t]] = (float) householder (stageOutputs, i, stageOthersWeight);
+            }
+        }
+
+        if (done == 0)
+            continue;
+        for (int s = 0; s < numStages; ++s)
+            for (int i = 0; i < numBranches; ++i)
+                channel.position[s][i] = g.positions[c][s][i][done];
+        for (int i = 0; i < numBranches; ++i)
+        {
+            channel.damping[i] = damping[c][i];
+            channel.feedback[i] = feedback[c][i];
+        }
+    }
+
+    for (int t = 0; t < done; ++t)
+    {
+        const auto channelOutput = [&] (int c) {
+            const auto& y = g.reads[c][numStages - 1];
+            return outputScale * (y[0][t] + y[1][t] + y[2][t] + y[3][t] + y[4][t]);
+        };
+        outputLeft[first + t] = channelOutput (0);
+        outputRight[first + t] = channelOutput (1);
+    }
+    return done;
+}
+
+// Each line's next maxGroupSteps positions and the samples read there.
+void Verbity2Network::readLines (const Channel& channel, double reads[numStages][numBranches][maxGroupSteps],
+                                 int positions[numStages][numBranches][maxGroupSteps + 1])
+{
+    for (int s = 0; s < numStages; ++s)
+        for (int i = 0; i < numBranches; ++i)
+        {
+            const float* line = channel.line[s][i];
+            const int lastSlot = channel.lastSlot[s][i];
+            int p = channel.position[s][i];
+            positions[s][i][0] = p;
+            for (int t = 0; t < maxGroupSteps; ++t)
+            {
+                p = nextPosition (p, lastSlot);
+                positions[s][i][t + 1] = p;
+                reads[s][i][t] = line[p];
+            }
+        }
 }
 
 // Empties the lines and the recirculated values of both channels (positions,
@@ -227,45 +355,4 @@ void Verbity2Network::clearRecirculation()
         std::fill (std::begin (channel->feedback), std::end (channel->feedback), 0.0);
         std::fill (std::begin (channel->damping), std::end (channel->damping), 0.0);
     }
-}
-
-void Verbity2Network::propagate (Channel& channel, double input) const
-{
-    for (int i = 0; i < numBranches; ++i)
-    {
-        const double g = regenerationValue * channel.damping[i];
-        channel.line[0][i][(int) channel.position[0][i]] = (float) (input + saturate (g));
-    }
-
-    double o[numBranches];
-    advanceAndRead (channel, 0, o);
-
-    for (int s = 1; s < numStages; ++s)
-    {
-        double w[numBranches];
-        for (int i = 0; i < numBranches; ++i)
-            w[i] = householder (o, i, stageOthersWeight);
-        for (int i = 0; i < numBranches; ++i)
-            channel.line[s][i][(int) channel.position[s][i]] = (float) w[i];
-        advanceAndRead (channel, s, o);
-    }
-
-    std::copy (std::begin (o), std::end (o), std::begin (channel.stageOutput));
-}
-
-void Verbity2Network::mixCrossFeedback()
-{
-    // Branches 1, 3 and 5 take the other channel's outputs, 2 and 4 their own.
-    for (int i = 0; i < numBranches; ++i)
-    {
-        const bool crossed = i % 2 == 0;
-        left.feedback[i] = householder (crossed ? right.stageOutput : left.stageOutput, i, feedbackOthersWeight);
-        right.feedback[i] = householder (crossed ? left.stageOutput : right.stageOutput, i, feedbackOthersWeight);
-    }
-}
-
-double Verbity2Network::channelOutput (const Channel& channel)
-{
-    const double* y = channel.stageOutput;
-    return outputScale * (y[0] + y[1] + y[2] + y[3] + y[4]);
 }

@@ -12,7 +12,6 @@ LumaireVerbProcessor::LumaireVerbProcessor()
 {
     snapLiveValuesToDefaults();
 
-    dsp.sampleRate = engineRateAtConstruction;
     lastPushed.fill (0.0f);
 
     FactoryPresetInstaller::installMissingPresets();

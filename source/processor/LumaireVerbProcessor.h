@@ -47,11 +47,11 @@ public:
 private:
     void snapLiveValuesToDefaults();
 
-    LumaireVerbDSP dsp;
+    static constexpr double engineRateAtConstruction = 44100.0;
+
+    LumaireVerbDSP dsp { engineRateAtConstruction };
     std::array<std::atomic<float>*, numParameters> rawValues {};
     std::array<float, numParameters> lastPushed {};
-
-    static constexpr double engineRateAtConstruction = 44100.0;
     static constexpr double tailLengthSeconds = 2.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumaireVerbProcessor)

@@ -1,4 +1,5 @@
 #include "BloomNetwork.h"
+#include "EngineHarness.h"
 #include "ReferenceReverbs.h"
 #include "ScopedFlushToZero.h"
 
@@ -19,14 +20,16 @@ struct StandaloneBloom
     BloomNetwork network;
     ReverbCycle cycle;
 
-    StandaloneBloom (double size, double decay, double dampen, double cycleLength = 1.0)
+    StandaloneBloom (double size, double decay, double dampen, double cycleLength = 1.0) : cycle (cycleLength)
     {
         network.prepare (memory.data() + margin);
         network.updateCoefficients (size, decay, dampen);
-        cycle.length = cycleLength;
     }
 
-    void process (double xL, double xR, double& uL, double& uR) { network.process (xL, xR, cycle, uL, uR); }
+    void process (double xL, double xR, double& uL, double& uR)
+    {
+        harness::processSample (xL, xR, uL, uR, [this] (StereoChunk& c, int n) { network.process (c, n, cycle); });
+    }
 };
 } // namespace
 

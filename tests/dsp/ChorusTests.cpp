@@ -19,26 +19,39 @@ struct ChorusBench
         lines.assign ((size_t) (4 * n), 1.0f); // dirty, prepare must clear
         float* base = lines.data();
         chorus.prepare (base, base + (size_t) n, base + (size_t) (2 * n), base + (size_t) (3 * n), n, sr);
-        chorus.mix = level * 0.01;
-        chorus.eqPosition = eqPercent * 0.01;
+        chorus.setParameters (level, eqPercent);
+    }
+
+    void process (double xL, double xR, double& cL, double& cR)
+    {
+        harness::processSample (xL, xR, cL, cR, [this] (StereoChunk& c, int n) { chorus.process (c, n); });
     }
 };
 } // namespace
 
 TEST (Chorus, LevelZeroGivesTheInputExactlyWhileTheStateRuns)
 {
-    ChorusBench bench (44100.0, 0.0, 30.0);
+    ChorusBench silent (44100.0, 0.0, 30.0), audible (44100.0, 100.0, 30.0);
     const auto x = reference::noise (1000, 1.0f);
     for (size_t i = 0; i + 1 < x.size(); i += 2)
     {
-        double cL, cR;
-        bench.chorus.process (x[i], x[i + 1], cL, cR);
+        double cL, cR, unusedL, unusedR;
+        silent.process (x[i], x[i + 1], cL, cR);
+        audible.process (x[i], x[i + 1], unusedL, unusedR);
         ASSERT_EQ (cL, (double) x[i]);
         ASSERT_EQ (cR, (double) x[i + 1]);
     }
-    EXPECT_GT (bench.chorus.phase, 0.0);
-    EXPECT_EQ (bench.chorus.writeALeft, std::fmod (500.0, 530.0));
-    EXPECT_NE (bench.chorus.deEmphasisLeft, 0.0);
+
+    // Turned up, it sounds exactly like the chorus that was audible all along.
+    silent.chorus.setParameters (100.0, 30.0);
+    for (size_t i = 0; i + 1 < x.size(); i += 2)
+    {
+        double aL, aR, bL, bR;
+        silent.process (x[i + 1], x[i], aL, aR);
+        audible.process (x[i + 1], x[i], bL, bR);
+        ASSERT_EQ (aL, bL);
+        ASSERT_EQ (aR, bR);
+    }
 }
 
 TEST (Chorus, TiltLeansBetweenTheDryLowsAndTheWetHighs)
@@ -52,9 +65,9 @@ TEST (Chorus, TiltLeansBetweenTheDryLowsAndTheWetHighs)
     for (float xi : x)
     {
         double y, w0, w100, unused;
-        centre.chorus.process (xi, 0.0, y, unused); // t = 0: the de-emphasised voice sum itself
-        lo.chorus.process (xi, 0.0, w0, unused);
-        hi.chorus.process (xi, 0.0, w100, unused);
+        centre.process (xi, 0.0, y, unused); // t = 0: the de-emphasised voice sum itself
+        lo.process (xi, 0.0, w0, unused);
+        hi.process (xi, 0.0, w100, unused);
 
         low = low * a + xi * (1.0 - a);
         const double previousHigh = high;
@@ -67,22 +80,18 @@ TEST (Chorus, TiltLeansBetweenTheDryLowsAndTheWetHighs)
 
 TEST (Chorus, VoicesSweepInOppositePhase)
 {
+    // The voices read at sin(phi) and sin(pi + phi): when voice A reaches
+    // 9.5 ms back, voice B reaches 5.5 ms.
     const double sr = 44100.0;
-    ChorusBench bench (sr, 100.0, 50.0);
-    const double step = 2.0 * 0.35 * reference::pi / sr;
-
     const struct { double phase, expectedA, expectedB; } cases[] = {
-        { reference::pi / 2.0, 418.95, 242.55 },       // voice A at its longest: 9.5 ms
-        { 3.0 * reference::pi / 2.0, 242.55, 418.95 }, // and at its shortest: 5.5 ms
-        { 0.0, 330.75, 330.75 },                       // both at the centre, 7.5 ms
+        { reference::pi / 2.0, 418.95, 242.55 },
+        { 3.0 * reference::pi / 2.0, 242.55, 418.95 },
+        { 0.0, 330.75, 330.75 }, // both at the centre, 7.5 ms
     };
     for (const auto& c : cases)
     {
-        bench.chorus.phase = c.phase - step;
-        double cL, cR;
-        bench.chorus.process (0.0, 0.0, cL, cR);
-        EXPECT_NEAR (bench.chorus.delayA, c.expectedA, 1e-9) << c.phase;
-        EXPECT_NEAR (bench.chorus.delayB, c.expectedB, 1e-9) << c.phase;
+        EXPECT_NEAR (Chorus::voiceDelay (std::sin (c.phase), sr), c.expectedA, 1e-9) << c.phase;
+        EXPECT_NEAR (Chorus::voiceDelay (std::sin (reference::pi + c.phase), sr), c.expectedB, 1e-9) << c.phase;
     }
 }
 
@@ -92,22 +101,27 @@ TEST (Chorus, LineLengthAndDelaySpanFollowTheRate)
     for (const auto& c : cases)
     {
         auto dsp = harness::preparedEngine (c.sr);
-        EXPECT_EQ (dsp->chorus.lineLength, c.lineLength) << c.sr;
-        EXPECT_EQ (dsp->layout.chorusLineLength, c.lineLength) << c.sr;
+        EXPECT_EQ (dsp->getChorus().lineLength(), c.lineLength) << c.sr;
+        EXPECT_EQ (dsp->getLayout().chorusLineLength, c.lineLength) << c.sr;
         EXPECT_LT (0.0095 * c.sr, c.lineLength) << "the longest delay fits the line";
     }
 }
 
 TEST (Chorus, PhaseStaysWithinOneTurn)
 {
-    ChorusBench bench (8000.0, 100.0, 50.0);
+    SineLfo lfo;
+    lfo.prepare (Chorus::rateHz, 8000.0);
+    double previous = 0.0;
+    int turns = 0;
     for (int i = 0; i < 30000; ++i) // more than one turn at 0.35 Hz
     {
-        double cL, cR;
-        bench.chorus.process (0.0, 0.0, cL, cR);
-        ASSERT_GE (bench.chorus.phase, 0.0);
-        ASSERT_LE (bench.chorus.phase, 2.0 * reference::pi);
+        const double phase = lfo.advance();
+        ASSERT_GE (phase, 0.0);
+        ASSERT_LE (phase, 2.0 * reference::pi);
+        turns += phase < previous ? 1 : 0;
+        previous = phase;
     }
+    EXPECT_EQ (turns, 1);
 }
 
 // With delay mix and reverb mix at 0 the engine's output is the chorus output.

@@ -1,4 +1,5 @@
 #include "DattorroNetwork.h"
+#include "EngineHarness.h"
 #include "ReferenceReverbs.h"
 #include "ScopedFlushToZero.h"
 
@@ -23,6 +24,11 @@ struct StandaloneDattorro
     {
         network.prepare (memory.data() + margin, sampleRate);
         network.updateCoefficients (size, decay, dampen);
+    }
+
+    void process (double xL, double xR, double& uL, double& uR)
+    {
+        harness::processSample (xL, xR, uL, uR, [this] (StereoChunk& c, int n) { network.process (c, n); });
     }
 
     double largestTankValue() const
@@ -130,7 +136,7 @@ TEST (DattorroNetwork, ImpulseFirstLeavesWhenAModulatedReadReachesIt)
         for (int n = 0; n <= first; ++n)
         {
             double uL, uR;
-            plate.network.process (n == 0 ? 1.0 : 0.0, n == 0 ? 1.0 : 0.0, uL, uR);
+            plate.process (n == 0 ? 1.0 : 0.0, n == 0 ? 1.0 : 0.0, uL, uR);
             if (n < first)
             {
                 ASSERT_EQ (uL, 0.0) << "size " << c.size << " sample " << n;
@@ -163,7 +169,7 @@ TEST (DattorroNetwork, MatchesAStraightforwardReDerivationWhereTheTailDecays)
         for (int n = 0; n < length; ++n)
         {
             double uL, uR, eL, eR;
-            plate.network.process (left[(size_t) n], right[(size_t) n], uL, uR);
+            plate.process (left[(size_t) n], right[(size_t) n], uL, uR);
             reference.step (left[(size_t) n], right[(size_t) n], eL, eR);
             ASSERT_EQ (uL, eL) << c.size << "/" << c.decay << "/" << c.dampen << " sample " << n;
             ASSERT_EQ (uR, eR) << c.size << "/" << c.decay << "/" << c.dampen << " sample " << n;
@@ -188,7 +194,7 @@ TEST (DattorroNetwork, TankStaysFiniteWhereItsRoundTripGains)
         for (int n = 0; n < length; ++n)
         {
             double uL, uR;
-            plate.network.process (n == 0 ? c.impulse : 0.0, n == 0 ? c.impulse : 0.0, uL, uR);
+            plate.process (n == 0 ? c.impulse : 0.0, n == 0 ? c.impulse : 0.0, uL, uR);
             ASSERT_TRUE (std::abs (uL) <= 2.0 && std::abs (uR) <= 2.0) << c.impulse << " sample " << n;
         }
         const double largest = plate.largestTankValue();
@@ -207,7 +213,7 @@ TEST (DattorroNetwork, SilenceAfterATailIsExactlySilent)
     for (int n = 0; n < total; ++n)
     {
         double uL, uR;
-        plate.network.process (n < burst ? noise[(size_t) n] : 0.0, 0.0, uL, uR);
+        plate.process (n < burst ? noise[(size_t) n] : 0.0, 0.0, uL, uR);
         if (uL != 0.0 || uR != 0.0)
             lastSound = n;
     }

@@ -1,8 +1,10 @@
 #pragma once
 
-// Runs a prepared engine over whole signals in host-sized blocks.
+// Runs a prepared engine over whole signals in host-sized blocks, and single
+// samples through the engine's stages.
 
 #include "LumaireVerbDSP.h"
+#include "StereoChunk.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -28,6 +30,18 @@ inline std::unique_ptr<LumaireVerbDSP> preparedEngine (double sampleRate,
         dsp->slider();
     }
     return dsp;
+}
+
+// One stereo sample through a stage that processes chunks: process (chunk, 1).
+template <typename Process>
+void processSample (double xL, double xR, double& outL, double& outR, Process&& process)
+{
+    StereoChunk chunk;
+    chunk.left[0] = xL;
+    chunk.right[0] = xR;
+    process (chunk, 1);
+    outL = chunk.left[0];
+    outR = chunk.right[0];
 }
 
 inline Stereo run (LumaireVerbDSP& dsp, Stereo signal, int blockSize = 512)

@@ -8,7 +8,7 @@
 
 namespace
 {
-std::complex<double> response (const PeakingFilter& f, double w)
+std::complex<double> response (const PeakingFilter::Coefficients& f, double w)
 {
     const std::complex<double> z1 = std::polar (1.0, -w);
     return (f.b0 + f.b1 * z1 + f.b2 * z1 * z1) / (1.0 + f.a1 * z1 + f.a2 * z1 * z1);
@@ -24,9 +24,9 @@ TEST (InputStage, EveryFilterCutsSixDecibelsAtItsCentreAndPassesDc)
         stage.prepare (sr);
         for (size_t i = 0; i < 3; ++i)
         {
-            const struct { const PeakingFilter& filter; double centre; } cases[] = {
-                { stage.left[i], InputStage::leftCentresHz[i] },
-                { stage.right[i], InputStage::rightCentresHz[i] },
+            const struct { const PeakingFilter::Coefficients& filter; double centre; } cases[] = {
+                { stage.leftFilter (i).coefficients(), InputStage::leftCentresHz[i] },
+                { stage.rightFilter (i).coefficients(), InputStage::rightCentresHz[i] },
             };
             for (const auto& c : cases)
             {
@@ -46,11 +46,12 @@ TEST (InputStage, CoefficientsFollowThePeakingFormulas)
         InputStage stage;
         stage.prepare (sr);
         const reference::Peaking expected (1920.0, sr);
-        EXPECT_EQ (stage.left[2].b0, expected.b0);
-        EXPECT_EQ (stage.left[2].b1, expected.b1);
-        EXPECT_EQ (stage.left[2].b2, expected.b2);
-        EXPECT_EQ (stage.left[2].a1, expected.a1);
-        EXPECT_EQ (stage.left[2].a2, expected.a2);
+        const auto& actual = stage.leftFilter (2).coefficients();
+        EXPECT_EQ (actual.b0, expected.b0);
+        EXPECT_EQ (actual.b1, expected.b1);
+        EXPECT_EQ (actual.b2, expected.b2);
+        EXPECT_EQ (actual.a1, expected.a1);
+        EXPECT_EQ (actual.a2, expected.a2);
     }
 }
 

@@ -4,9 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using harness::preparedEngine;
+
+namespace
+{
+bool regionHoldsSound (const LumaireVerbDSP& dsp, double base, double length)
+{
+    const float* start = dsp.getMemory().data() + SampleMemoryLayout::index (base);
+    return std::any_of (start, start + (size_t) length, [] (float x) { return x != 0.0f; });
+}
+} // namespace
 
 TEST (LumaireVerbDSP, PrepareLoadsTheBuiltInDefaults)
 {
@@ -16,9 +26,9 @@ TEST (LumaireVerbDSP, PrepareLoadsTheBuiltInDefaults)
         EXPECT_EQ (dsp->getSliderInput (number), defaults[number - 1]) << "slider input " << number;
 
     // and derived from them
-    EXPECT_EQ (dsp->chorus.mix, 0.45);
-    EXPECT_EQ (dsp->delay.delaySamples, 16538.0);
-    EXPECT_EQ (dsp->reverbMixTarget, 0.5);
+    EXPECT_EQ (dsp->getChorus().wetShare(), 0.45);
+    EXPECT_EQ (dsp->getDelay().delaySamples(), 16538.0);
+    EXPECT_EQ (dsp->getControls().reverbMixTarget(), 0.5);
 }
 
 TEST (LumaireVerbDSP, SliderInputsAreNumberedInSliderOrder)
@@ -28,34 +38,37 @@ TEST (LumaireVerbDSP, SliderInputsAreNumberedInSliderOrder)
         dsp.setSliderInput (number, 100.0 + number);
     dsp.setSliderInput (0, -1.0);  // ignored
     dsp.setSliderInput (15, -1.0); // ignored
-    for (int i = 0; i < LumaireVerbDSP::numSliderInputs; ++i)
-        EXPECT_EQ (dsp.sliderInputs[(size_t) i], 101.0 + i);
+    for (int number = 1; number <= LumaireVerbDSP::numSliderInputs; ++number)
+        EXPECT_EQ (dsp.getSliderInput (number), 100.0 + number);
+    EXPECT_EQ (dsp.getSliderInput (0), 0.0);
+    EXPECT_EQ (dsp.getSliderInput (15), 0.0);
     EXPECT_EQ (LumaireVerbDSP::chorusEQ, 5);
     EXPECT_EQ (LumaireVerbDSP::reverbMix, 14);
 }
 
 TEST (LumaireVerbDSP, SliderDerivesTheEngineValues)
 {
-    auto dsp = preparedEngine (48000.0);
+    auto dsp = preparedEngine (96000.0);
+    harness::run (*dsp, { std::vector<float> (1), std::vector<float> (1) }); // the cycle stands at 1 of 2
+    ASSERT_EQ (dsp->getCycle().counter(), 1.0);
     const double inputs[] = { 12, 34, 250, 56, 78, 1, 10, 20, 30, 10, 300, 20, -100, 90 };
     for (int number = 1; number <= LumaireVerbDSP::numSliderInputs; ++number)
         dsp->setSliderInput (number, inputs[number - 1]);
-    dsp->cycle.counter = 0.5;
     dsp->slider();
 
-    EXPECT_EQ (dsp->chorus.mix, 12 * 0.01);
-    EXPECT_EQ (dsp->delayMixTarget, 34 * 0.01);
-    EXPECT_EQ (dsp->delay.delaySamples, 12000.0);
-    EXPECT_EQ (dsp->delayFeedbackTarget, 56 * 0.01);
-    EXPECT_EQ (dsp->chorus.eqPosition, 78 * 0.01);
-    EXPECT_EQ (dsp->reverbTypeValue, 1.0);
-    EXPECT_EQ (dsp->frame.preDelaySamples, 480.0);
-    EXPECT_NEAR (dsp->frame.highPassCoefficient, 0.047 / std::sqrt (48000.0 / 44100.0), 1e-15);
-    EXPECT_NEAR (dsp->frame.lowPassCoefficient, 1.0 / std::sqrt (48000.0 / 44100.0), 1e-15);
-    EXPECT_EQ (dsp->frame.widthFactor, -1.0);
-    EXPECT_EQ (dsp->frame.widthCrossfeed, 0.0);
-    EXPECT_EQ (dsp->reverbMixTarget, 90 * 0.01);
-    EXPECT_EQ (dsp->cycle.counter, 0.0);
+    EXPECT_EQ (dsp->getChorus().wetShare(), 12 * 0.01);
+    EXPECT_EQ (dsp->getControls().delayMixTarget(), 34 * 0.01);
+    EXPECT_EQ (dsp->getDelay().delaySamples(), 24000.0);
+    EXPECT_EQ (dsp->getControls().delayFeedbackTarget(), 56 * 0.01);
+    EXPECT_EQ (dsp->getChorus().tiltPosition(), 78 * 0.01);
+    EXPECT_EQ (dsp->selectedNetwork(), LumaireVerbDSP::Network::bloom);
+    EXPECT_EQ (dsp->getFrame().preDelaySamples(), 960.0);
+    EXPECT_NEAR (dsp->getFrame().highPassCoefficient(), 0.047 / std::sqrt (96000.0 / 44100.0), 1e-15);
+    EXPECT_NEAR (dsp->getFrame().lowPassCoefficient(), 1.0 / std::sqrt (96000.0 / 44100.0), 1e-15);
+    EXPECT_EQ (dsp->getFrame().widthFactor(), -1.0);
+    EXPECT_EQ (dsp->getFrame().widthCrossfeed(), 0.0);
+    EXPECT_EQ (dsp->getControls().reverbMixTarget(), 90 * 0.01);
+    EXPECT_EQ (dsp->getCycle().counter(), 0.0);
 }
 
 TEST (LumaireVerbDSP, CycleLengthFollowsThePreparedRate)
@@ -65,7 +78,7 @@ TEST (LumaireVerbDSP, CycleLengthFollowsThePreparedRate)
         { 96000.0, 2.0 }, { 144000.0, 3.0 }, { 176400.0, 4.0 }, { 192000.0, 4.0 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (preparedEngine (c.sr)->cycle.length, c.length) << c.sr;
+        EXPECT_EQ (preparedEngine (c.sr)->getCycle().length(), c.length) << c.sr;
 }
 
 TEST (LumaireVerbDSP, SmoothersReachSixtyThreePercentAfterSixteenMilliseconds)
@@ -75,17 +88,18 @@ TEST (LumaireVerbDSP, SmoothersReachSixtyThreePercentAfterSixteenMilliseconds)
         auto dsp = preparedEngine (sr, { { LumaireVerbDSP::delayMix, 40.0 },
                                          { LumaireVerbDSP::delayFeedback, 80.0 },
                                          { LumaireVerbDSP::reverbMix, 60.0 } });
-        EXPECT_EQ (dsp->smoothedReverbMix, 0.0);
-        EXPECT_EQ (dsp->smoothedDelayMix, 0.0);
-        EXPECT_EQ (dsp->smoothedDelayFeedback, 0.0);
+        const auto& controls = dsp->getControls();
+        EXPECT_EQ (controls.reverbMix(), 0.0);
+        EXPECT_EQ (controls.delayMix(), 0.0);
+        EXPECT_EQ (controls.delayFeedback(), 0.0);
 
         const int samples = (int) std::lround (sr / (2.0 * reference::pi * 10.0)); // one time constant, 15.9 ms
         harness::run (*dsp, { std::vector<float> ((size_t) samples), std::vector<float> ((size_t) samples) });
 
         const double share = 1.0 - std::exp (-1.0);
-        EXPECT_NEAR (dsp->smoothedReverbMix / 0.6, share, 2e-3) << sr;
-        EXPECT_NEAR (dsp->smoothedDelayMix / 0.4, share, 2e-3) << sr;
-        EXPECT_NEAR (dsp->smoothedDelayFeedback / 0.8, share, 2e-3) << sr;
+        EXPECT_NEAR (controls.reverbMix() / 0.6, share, 2e-3) << sr;
+        EXPECT_NEAR (controls.delayMix() / 0.4, share, 2e-3) << sr;
+        EXPECT_NEAR (controls.delayFeedback() / 0.8, share, 2e-3) << sr;
     }
 }
 
@@ -122,22 +136,31 @@ TEST (LumaireVerbDSP, ChannelsBeyondTheSecondAreLeftAlone)
     EXPECT_EQ (c, untouched);
 }
 
-TEST (LumaireVerbDSP, EmptyBlocksOnlyClampTheCycleCounter)
+TEST (LumaireVerbDSP, EmptyBlocksChangeNothing)
 {
-    auto dsp = preparedEngine (96000.0); // cycle length 2
+    const harness::Stereo in { reference::noise (1001, 0.5f, 15), reference::noise (1001, 0.5f, 16) };
+    auto undisturbed = preparedEngine (96000.0); // cycle length 2
+    const auto expected = harness::run (*undisturbed, in, 7);
+
+    auto dsp = preparedEngine (96000.0);
     std::vector<float> left { 0.5f }, right { -0.5f };
     float* channels[] = { left.data(), right.data() };
-
-    dsp->cycle.counter = 5.0;
-    dsp->processBlock (channels, 0, 1); // no channel: nothing happens
-    EXPECT_EQ (dsp->cycle.counter, 5.0);
-    EXPECT_EQ (left[0], 0.5f);
-
-    dsp->processBlock (channels, 2, 0);
-    EXPECT_EQ (dsp->cycle.counter, 1.0);
+    dsp->processBlock (channels, 0, 1); // no channel
+    dsp->processBlock (channels, 2, 0); // no samples
     EXPECT_EQ (left[0], 0.5f);
     EXPECT_EQ (right[0], -0.5f);
-    EXPECT_EQ (dsp->chorus.phase, 0.0);
+    EXPECT_EQ (dsp->getCycle().counter(), 0.0);
+
+    // Between the blocks of a signal, with the cycle halfway through.
+    harness::Stereo out = in;
+    for (int start = 0; start < 1001; start += 7)
+    {
+        float* block[] = { out.left.data() + start, out.right.data() + start };
+        dsp->processBlock (block, 2, std::min (7, 1001 - start));
+        dsp->processBlock (block, 2, 0);
+    }
+    EXPECT_EQ (out.left, expected.left);
+    EXPECT_EQ (out.right, expected.right);
 }
 
 TEST (LumaireVerbDSP, UnknownReverbTypePassesTheInputThrough)
@@ -145,23 +168,32 @@ TEST (LumaireVerbDSP, UnknownReverbTypePassesTheInputThrough)
     for (double type : { 3.0, 0.5, -1.0, 1.0001 })
     {
         auto dsp = preparedEngine (44100.0, { { LumaireVerbDSP::reverbType, type } });
+        const auto& layout = dsp->getLayout();
         const harness::Stereo in { reference::noise (1000, 0.5f, 11), reference::noise (1000, 0.5f, 12) };
         const auto out = harness::run (*dsp, in);
         EXPECT_EQ (out.left, in.left) << type;
         EXPECT_EQ (out.right, in.right) << type;
-        EXPECT_EQ (dsp->frame.writeLeft, 0.0) << "frame frozen";
-        EXPECT_EQ (dsp->frame.highPassLeft, 0.0) << "frame frozen";
-        EXPECT_NE (dsp->delay.writeLeft, 0.0) << "chorus and delay still run";
+        EXPECT_EQ (dsp->selectedNetwork(), LumaireVerbDSP::Network::none) << type;
+        EXPECT_FALSE (regionHoldsSound (*dsp, layout.preDelayLeftBase, layout.preDelayLineLength)) << "frame frozen";
+        EXPECT_TRUE (regionHoldsSound (*dsp, layout.delayLeftBase, layout.delayLineLength)) << "the delay still runs";
+        EXPECT_TRUE (regionHoldsSound (*dsp, layout.chorusALeftBase, layout.chorusLineLength)) << "the chorus still runs";
     }
 }
 
 TEST (LumaireVerbDSP, ReverbTypesWithinToleranceRunTheirBranch)
 {
-    for (double type : { 0.0, 0.000009, 1.0, 0.999995, 2.0, 2.000009 })
+    using Network = LumaireVerbDSP::Network;
+    const struct { double type; Network network; } cases[] = {
+        { 0.0, Network::verbity2 }, { 0.000009, Network::verbity2 }, { 1.0, Network::bloom },
+        { 0.999995, Network::bloom }, { 2.0, Network::dattorro }, { 2.000009, Network::dattorro },
+    };
+    for (const auto& c : cases)
     {
-        auto dsp = preparedEngine (44100.0, { { LumaireVerbDSP::reverbType, type } });
+        auto dsp = preparedEngine (44100.0, { { LumaireVerbDSP::reverbType, c.type } });
+        EXPECT_EQ (dsp->selectedNetwork(), c.network) << c.type;
         harness::run (*dsp, { std::vector<float> (100, 0.1f), std::vector<float> (100, 0.1f) });
-        EXPECT_EQ (dsp->frame.writeLeft, 100.0) << type;
+        const auto& layout = dsp->getLayout();
+        EXPECT_TRUE (regionHoldsSound (*dsp, layout.preDelayLeftBase, layout.preDelayLineLength)) << c.type;
     }
 }
 
@@ -207,8 +239,8 @@ TEST (LumaireVerbDSP, MeaninglessSampleRateKeepsThePreviousOne)
     {
         auto dsp = preparedEngine (48000.0);
         dsp->prepare (rate);
-        EXPECT_EQ (dsp->sampleRate, 48000.0) << rate;
-        EXPECT_EQ (dsp->memory.size(), (size_t) SampleMemoryLayout::forSampleRate (48000.0).totalLength) << rate;
+        EXPECT_EQ (dsp->getSampleRate(), 48000.0) << rate;
+        EXPECT_EQ (dsp->getMemory().size(), (size_t) SampleMemoryLayout::forSampleRate (48000.0).totalLength) << rate;
         harness::run (*dsp, { std::vector<float> (600, 0.25f), std::vector<float> (600, 0.25f) });
     }
 }

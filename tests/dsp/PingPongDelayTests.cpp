@@ -18,7 +18,12 @@ struct DelayBench
         const double n = std::ceil (sr);
         lines.assign ((size_t) (2 * n), 0.0f);
         delay.prepare (lines.data(), lines.data() + (size_t) n, n, sr);
-        delay.delaySamples = PingPongDelay::delaySamplesFor (delayMs, sr, n);
+        delay.setDelayTime (delayMs);
+    }
+
+    void process (double cL, double cR, double feedback, double mix, double& oL, double& oR)
+    {
+        harness::processSample (cL, cR, oL, oR, [&] (StereoChunk& c, int n) { delay.process (c, &feedback, &mix, n); });
     }
 };
 
@@ -40,8 +45,8 @@ TEST (PingPongDelay, DelaySamplesFollowTheTimeUpToTheLine)
     for (const auto& c : cases)
     {
         auto dsp = harness::preparedEngine (c.sr, { { LumaireVerbDSP::delayTime, c.ms } });
-        EXPECT_EQ (dsp->delay.delaySamples, c.expected) << c.sr << " Hz, " << c.ms << " ms";
-        EXPECT_EQ (dsp->delay.lineLength, std::ceil (c.sr));
+        EXPECT_EQ (dsp->getDelay().delaySamples(), c.expected) << c.sr << " Hz, " << c.ms << " ms";
+        EXPECT_EQ (dsp->getDelay().lineLength(), std::ceil (c.sr));
     }
 }
 
@@ -49,25 +54,18 @@ TEST (PingPongDelay, DelaySamplesFollowTheTimeUpToTheLine)
 // one line length behind the write position.
 TEST (PingPongDelay, LongestDelayWrapsTheReadPositionTwice)
 {
-    const double sr = 44100.0;
-    DelayBench bench (sr, 1000.0);
-    ASSERT_EQ (bench.delay.delaySamples, 44099.0);
-    for (size_t i = 0; i < 44100; ++i) // a ramp reveals where the tap reads
-        bench.delay.lineLeft[i] = (float) i;
-
-    const double step = 2.0 * 0.5 * reference::pi / sr;
-    bench.delay.phase = 3.0 * reference::pi / 2.0 - step; // deepest backward sweep
-    double oL, oR;
-    bench.delay.process (0.0, 0.0, 0.0, 1.0, oL, oR);
-
-    const double m = std::sin (bench.delay.phase) * 0.8 * 0.001 * sr;
-    const double r = (0.0 - 44099.0) + m + 2.0 * 44100.0;
-    ASSERT_GT (r, 0.0);
-    ASSERT_LT (r, 44100.0);
-    const double i = std::floor (r), f = r - i;
-    const double tap = i * (1.0 - f) + (i + 1.0) * f;
-    const double b = reference::onePole (6000.0, sr);
-    EXPECT_NEAR (oL, tap * (1.0 - b), 1e-9); // first pass through the echo filters from rest
+    const double sr = 44100.0, length = 44100.0;
+    const double D = PingPongDelay::delaySamplesFor (1000.0, sr, length);
+    ASSERT_EQ (D, 44099.0);
+    const double deepest = -0.8 * 0.001 * sr; // the sweep at 3 pi / 2
+    for (double write : { 0.0, 10.0, 34.0 })
+    {
+        const double r = PingPongDelay::readPosition (write, D, deepest, length);
+        EXPECT_EQ (r, (write - D) + deepest + 2.0 * length) << write;
+        EXPECT_GE (r, 0.0) << write;
+        EXPECT_LT (r, length) << write;
+    }
+    EXPECT_EQ (PingPongDelay::readPosition (40.0, D, deepest, length), (40.0 - D) + deepest + length);
 }
 
 TEST (PingPongDelay, FeedbackBouncesEchoesBetweenTheSides)
@@ -80,7 +78,7 @@ TEST (PingPongDelay, FeedbackBouncesEchoesBetweenTheSides)
         DelayBench bench (sr, 100.0);
         std::vector<double> left (length), right (length);
         for (size_t i = 0; i < length; ++i)
-            bench.delay.process (i == 0 ? 1.0 : 0.0, 0.0, c.feedback, 1.0, left[i], right[i]);
+            bench.process (i == 0 ? 1.0 : 0.0, 0.0, c.feedback, 1.0, left[i], right[i]);
 
         const auto window = [D] (size_t k) { return std::make_pair (k * D - 40, k * D + 100); };
         const auto [a1, b1] = window (1);

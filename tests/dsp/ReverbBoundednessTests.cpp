@@ -85,17 +85,14 @@ TEST (ReverbBoundedness, NetworksAtTheCorners)
     for (double sampleRate : { 44100.0, 192000.0 })
         for (const Corner& c : corners())
         {
-            ReverbCycle cycle;
-            cycle.length = ReverbCycle::lengthForRate (sampleRate);
+            ReverbCycle cycle (ReverbCycle::lengthForRate (sampleRate));
             {
                 std::vector<float> memory (Verbity2Network::regionLength);
-                GlibcRandom random;
                 Verbity2Network network;
-                network.prepare (memory.data(), random);
+                network.prepare (memory.data());
                 network.updateCoefficients (c.size, c.decay, c.dampen);
                 const Extent e = sweep (sampleRate, [&] (double xL, double xR, double& uL, double& uR) {
-                    network.process (xL, xR, cycle, uL, uR);
-                    network.drawRandom (random);
+                    harness::processSample (xL, xR, uL, uR, [&] (StereoChunk& chunk, int n) { network.process (chunk, n, cycle); });
                 });
                 EXPECT_TRUE (e.finite && allFinite (memory)) << describe ("Verbity2", c, sampleRate);
                 EXPECT_LT (e.peak, 1e4) << describe ("Verbity2", c, sampleRate);
@@ -106,7 +103,7 @@ TEST (ReverbBoundedness, NetworksAtTheCorners)
                 network.prepare (memory.data());
                 network.updateCoefficients (c.size, c.decay, c.dampen);
                 const Extent e = sweep (sampleRate, [&] (double xL, double xR, double& uL, double& uR) {
-                    network.process (xL, xR, cycle, uL, uR);
+                    harness::processSample (xL, xR, uL, uR, [&] (StereoChunk& chunk, int n) { network.process (chunk, n, cycle); });
                 });
                 EXPECT_TRUE (e.finite && allFinite (memory)) << describe ("Bloom", c, sampleRate);
                 EXPECT_LE (e.peak, (double) (float) (reverbref::pi / 2)) << describe ("Bloom", c, sampleRate);
@@ -117,7 +114,7 @@ TEST (ReverbBoundedness, NetworksAtTheCorners)
                 network.prepare (memory.data(), sampleRate);
                 network.updateCoefficients (c.size, c.decay, c.dampen);
                 const Extent e = sweep (sampleRate, [&] (double xL, double xR, double& uL, double& uR) {
-                    network.process (xL, xR, uL, uR);
+                    harness::processSample (xL, xR, uL, uR, [&] (StereoChunk& chunk, int n) { network.process (chunk, n); });
                 });
                 EXPECT_TRUE (e.finite && allFinite (memory)) << describe ("Dattorro", c, sampleRate);
                 EXPECT_LE (e.peak, 2.0) << describe ("Dattorro", c, sampleRate);
@@ -147,7 +144,7 @@ TEST (ReverbBoundedness, WholeEngineAtTheCorners)
                 const auto out = harness::run (*dsp, signal);
 
                 const std::string what = describe (type == 0 ? "Verbity2" : type == 1 ? "Bloom" : "Dattorro", c, sampleRate);
-                EXPECT_TRUE (allFinite (out.left) && allFinite (out.right) && allFinite (dsp->memory)) << what;
+                EXPECT_TRUE (allFinite (out.left) && allFinite (out.right) && allFinite (dsp->getMemory())) << what;
                 const auto peak = [] (const std::vector<float>& v) {
                     float p = 0.0f;
                     for (float x : v)

@@ -15,12 +15,28 @@ TEST (ReverbCycle, LengthFollowsTheSampleRate)
 
 TEST (ReverbCycle, StepsOncePerCycle)
 {
-    ReverbCycle cycle;
-    cycle.length = 3.0;
+    ReverbCycle cycle (3.0);
     std::vector<bool> steps;
     for (int i = 0; i < 7; ++i)
         steps.push_back (cycle.advance());
     EXPECT_EQ (steps, (std::vector<bool> { false, false, true, false, false, true, false }));
+}
+
+TEST (ReverbCycle, RestartTakesTheRateAndStartsAgain)
+{
+    ReverbCycle cycle;
+    cycle.restart (192000.0);
+    EXPECT_EQ (cycle.length(), 4.0);
+    cycle.advance();
+    cycle.advance();
+    EXPECT_EQ (cycle.counter(), 2.0);
+    EXPECT_EQ (cycle.slot(), 2);
+    cycle.clampCounter(); // within the cycle: left as it is
+    EXPECT_EQ (cycle.counter(), 2.0);
+
+    cycle.restart (96000.0);
+    EXPECT_EQ (cycle.length(), 2.0);
+    EXPECT_EQ (cycle.counter(), 0.0);
 }
 
 TEST (ReverbCycle, UpsampleRampRunsFromPreviousToNewOutput)

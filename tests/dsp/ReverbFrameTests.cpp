@@ -17,12 +17,30 @@ struct FrameBench
     {
         const double n = std::ceil (0.1 * sr);
         lines.assign ((size_t) (2 * n), 0.0f);
-        frame.prepare (lines.data(), lines.data() + (size_t) n, n);
-        frame.preDelaySamples = ReverbFrame::preDelaySamplesFor (preDelayMs, sr, n);
-        frame.highPassCoefficient = ReverbFrame::highPassCoefficientFor (highPassHz, sr);
-        frame.lowPassCoefficient = ReverbFrame::lowPassCoefficientFor (lowPassKHz, sr);
-        frame.widthFactor = ReverbFrame::widthFactorFor (widthPercent);
-        frame.widthCrossfeed = ReverbFrame::widthCrossfeedFor (widthPercent);
+        frame.prepare (lines.data(), lines.data() + (size_t) n, n, sr);
+        frame.setParameters (preDelayMs, highPassHz, lowPassKHz, widthPercent);
+    }
+
+    void processInput (double oL, double oR, double& xL, double& xR)
+    {
+        StereoChunk dry, wet;
+        dry.left[0] = oL;
+        dry.right[0] = oR;
+        frame.processInput (dry, wet, 1);
+        xL = wet.left[0];
+        xR = wet.right[0];
+    }
+
+    void processOutput (double uL, double uR, double oL, double oR, double mix, double& outL, double& outR)
+    {
+        StereoChunk dry, wet;
+        wet.left[0] = uL;
+        wet.right[0] = uR;
+        dry.left[0] = oL;
+        dry.right[0] = oR;
+        frame.processOutput (wet, dry, &mix, 1);
+        outL = wet.left[0];
+        outR = wet.right[0];
     }
 };
 } // namespace
@@ -37,8 +55,8 @@ TEST (ReverbFrame, PreDelaySamplesFollowTheTimeUpToTheLine)
     for (const auto& c : cases)
     {
         auto dsp = harness::preparedEngine (c.sr, { { LumaireVerbDSP::preDelay, c.ms } });
-        EXPECT_EQ (dsp->frame.preDelaySamples, c.expected) << c.sr << " Hz, " << c.ms << " ms";
-        EXPECT_EQ (dsp->frame.lineLength, std::ceil (0.1 * c.sr));
+        EXPECT_EQ (dsp->getFrame().preDelaySamples(), c.expected) << c.sr << " Hz, " << c.ms << " ms";
+        EXPECT_EQ (dsp->getFrame().lineLength(), std::ceil (0.1 * c.sr));
     }
 }
 
@@ -57,8 +75,8 @@ TEST (ReverbFrame, FilterCoefficientsFollowTheRate)
     {
         auto dsp = harness::preparedEngine (c.sr, { { LumaireVerbDSP::highPass, c.highPassHz },
                                                     { LumaireVerbDSP::lowPass, c.lowPassKHz } });
-        EXPECT_NEAR (dsp->frame.highPassCoefficient, c.h, 1e-12) << c.sr << " Hz";
-        EXPECT_NEAR (dsp->frame.lowPassCoefficient, c.l, 1e-12) << c.sr << " Hz";
+        EXPECT_NEAR (dsp->getFrame().highPassCoefficient(), c.h, 1e-12) << c.sr << " Hz";
+        EXPECT_NEAR (dsp->getFrame().lowPassCoefficient(), c.l, 1e-12) << c.sr << " Hz";
     }
 }
 
@@ -82,8 +100,8 @@ TEST (ReverbFrame, WidthFactorAndCrossfeed)
     for (const auto& c : cases)
     {
         auto dsp = harness::preparedEngine (44100.0, { { LumaireVerbDSP::width, c.width } });
-        EXPECT_NEAR (dsp->frame.widthFactor, c.W, 1e-15) << c.width;
-        EXPECT_NEAR (dsp->frame.widthCrossfeed, c.S, 1e-15) << c.width;
+        EXPECT_NEAR (dsp->getFrame().widthFactor(), c.W, 1e-15) << c.width;
+        EXPECT_NEAR (dsp->getFrame().widthCrossfeed(), c.S, 1e-15) << c.width;
     }
 }
 
@@ -104,7 +122,7 @@ TEST (ReverbFrame, WidthMatrix)
     {
         FrameBench bench (44100.0, 0.0, 140.0, 20.0, c.width);
         double outL, outR;
-        bench.frame.processOutput (uL, uR, 0.0, 0.0, 1.0, outL, outR);
+        bench.processOutput (uL, uR, 0.0, 0.0, 1.0, outL, outR);
         EXPECT_NEAR (outL, c.left, 1e-15) << c.width;
         EXPECT_NEAR (outR, c.right, 1e-15) << c.width;
     }
@@ -118,7 +136,7 @@ TEST (ReverbFrame, MixEndsGiveDryOrWetOnly)
     {
         FrameBench bench (44100.0, 0.0, 140.0, 20.0, 100.0);
         double outL, outR;
-        bench.frame.processOutput (0.25, -0.5, 0.125, 0.75, c.mix, outL, outR);
+        bench.processOutput (0.25, -0.5, 0.125, 0.75, c.mix, outL, outR);
         EXPECT_EQ (outL, c.wet ? 0.25 : 0.125);
         EXPECT_EQ (outR, c.wet ? -0.5 : 0.75);
     }
@@ -130,13 +148,14 @@ TEST (ReverbFrame, PreDelayHoldsTheSignalBackByWholeSamples)
     for (const auto& c : cases)
     {
         FrameBench bench (c.sr, c.ms, 50.0, 20.0, 100.0);
-        bench.frame.highPassCoefficient = 0.0; // look at the pre-delay alone
-        for (size_t i = 0; i <= c.expected + 2; ++i)
+        // The high-pass lets an impulse through as 1 - h the moment it arrives.
+        const double h = bench.frame.highPassCoefficient();
+        for (size_t i = 0; i <= c.expected; ++i)
         {
             double xL, xR;
-            bench.frame.processInput (i == 0 ? 1.0 : 0.0, i == 0 ? -1.0 : 0.0, xL, xR);
-            EXPECT_EQ (xL, i == c.expected ? 1.0 : 0.0) << c.ms << " ms, sample " << i;
-            EXPECT_EQ (xR, i == c.expected ? -1.0 : 0.0) << c.ms << " ms, sample " << i;
+            bench.processInput (i == 0 ? 1.0 : 0.0, i == 0 ? -1.0 : 0.0, xL, xR);
+            EXPECT_EQ (xL, i == c.expected ? 1.0 - h : 0.0) << c.ms << " ms, sample " << i;
+            EXPECT_EQ (xR, i == c.expected ? -(1.0 - h) : 0.0) << c.ms << " ms, sample " << i;
         }
     }
 }
@@ -151,7 +170,7 @@ TEST (ReverbFrame, BoundedAtLowRatesWithTheLowPassWideOpen)
         {
             const double nyquist = (i % 2 == 0) ? 1.0 : -1.0; // the frequency an undamped pole would ring at
             double outL, outR;
-            bench.frame.processOutput (nyquist, -nyquist, 0.0, 0.0, 1.0, outL, outR);
+            bench.processOutput (nyquist, -nyquist, 0.0, 0.0, 1.0, outL, outR);
             peak = std::max ({ peak, std::abs (outL), std::abs (outR) });
         }
         EXPECT_LE (peak, 1.0) << sr;
@@ -176,8 +195,8 @@ TEST (ReverbFrame, GoldenAroundAStandInNetwork)
         for (size_t i = 0; i < 64; ++i)
         {
             double xL, xR, outL, outR, eL, eR, refL, refR;
-            bench.frame.processInput (dryL[i], dryR[i], xL, xR);
-            bench.frame.processOutput (0.9 * xR, 0.6 * xL, dryL[i], dryR[i], c.mix, outL, outR);
+            bench.processInput (dryL[i], dryR[i], xL, xR);
+            bench.processOutput (0.9 * xR, 0.6 * xL, dryL[i], dryR[i], c.mix, outL, outR);
             expected.before (dryL[i], dryR[i], eL, eR);
             expected.after (0.9 * eR, 0.6 * eL, dryL[i], dryR[i], c.mix, refL, refR);
             ASSERT_EQ (xL, eL) << c.sr << " Hz, sample " << i;

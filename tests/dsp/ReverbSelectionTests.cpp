@@ -30,17 +30,18 @@ struct NetworkState
     bool operator== (const NetworkState& other) const { return object == other.object && region == other.region; }
 };
 
-NetworkState stateOf (LumaireVerbDSP& dsp, int type)
+NetworkState stateOf (const LumaireVerbDSP& dsp, int type)
 {
     const auto regionOf = [&] (double base, int length) {
-        const float* start = dsp.regionAt (base);
+        const float* start = dsp.getMemory().data() + SampleMemoryLayout::index (base);
         return std::vector<float> (start, start + length);
     };
+    const auto& layout = dsp.getLayout();
     switch (type)
     {
-        case 0: return { bytesOf (dsp.verbity2), regionOf (dsp.layout.verbity2LeftBase, Verbity2Network::regionLength) };
-        case 1: return { bytesOf (dsp.bloom), regionOf (dsp.layout.bloomLinesBase, BloomNetwork::regionLength) };
-        default: return { bytesOf (dsp.dattorro), regionOf (dsp.layout.dattorroBase, DattorroNetwork::regionLength) };
+        case 0: return { bytesOf (dsp.getVerbity2()), regionOf (layout.verbity2LeftBase, Verbity2Network::regionLength) };
+        case 1: return { bytesOf (dsp.getBloom()), regionOf (layout.bloomLinesBase, BloomNetwork::regionLength) };
+        default: return { bytesOf (dsp.getDattorro()), regionOf (layout.dattorroBase, DattorroNetwork::regionLength) };
     }
 }
 
@@ -70,14 +71,11 @@ TEST (ReverbSelection, NetworksNotSelectedAreFrozen)
     {
         auto dsp = preparedEngine (c.sampleRate, { { LumaireVerbDSP::reverbType, (double) c.a } });
         harness::run (*dsp, noiseSignal (6000, 1u));
-        const NetworkState whileSelected = stateOf (*dsp, c.a);
-        const GlibcRandom randomBefore = dsp->random;
+        const NetworkState whileSelected = stateOf (*dsp, c.a); // for Verbity2 with its draws
 
         selectType (*dsp, c.b);
         harness::run (*dsp, noiseSignal (6000, 3u));
         EXPECT_TRUE (stateOf (*dsp, c.a) == whileSelected) << c.a << " while " << c.b << " ran";
-        if (c.a == 0) // the per-sample draws belong to Verbity2 alone
-            EXPECT_EQ (bytesOf (dsp->random), bytesOf (randomBefore));
 
         selectType (*dsp, c.a);
         harness::run (*dsp, noiseSignal (1000, 5u));
@@ -95,10 +93,12 @@ TEST (ReverbSelection, ParameterChangeRestartsTheSharedCycle)
         auto dsp = preparedEngine (192000.0, { { LumaireVerbDSP::reverbType, (double) type },
                                                { LumaireVerbDSP::reverbSize, 0.0 } });
         harness::run (*dsp, noiseSignal (4001, 7u)); // leaves the counter at 1
-        ASSERT_EQ (dsp->cycle.counter, 1.0);
+        ASSERT_EQ (dsp->getCycle().counter(), 1.0);
 
-        const float* slots = type == 0 ? dsp->regionAt (dsp->layout.verbity2LeftBase) + Verbity2Network::channelRegionLength - 7
-                                       : dsp->regionAt (dsp->layout.bloomUpsampleBase);
+        const auto& layout = dsp->getLayout();
+        const float* memory = dsp->getMemory().data();
+        const float* slots = type == 0 ? memory + SampleMemoryLayout::index (layout.verbity2LeftBase) + Verbity2Network::channelRegionLength - 7
+                                       : memory + SampleMemoryLayout::index (layout.bloomUpsampleBase);
         const auto stepsWithin = [&] (int samples) {
             std::vector<int> steps;
             const auto input = noiseSignal (samples, 9u);

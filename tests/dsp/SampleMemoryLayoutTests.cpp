@@ -81,14 +81,14 @@ TEST (SampleMemoryLayout, NetworkRegionsHoldTheirNetworks)
 TEST (SampleMemoryLayout, PrepareSizesAndZeroesTheMemoryReusingItsAllocation)
 {
     auto dsp = harness::preparedEngine (96000.0);
-    EXPECT_EQ (dsp->memory.size(), (size_t) SampleMemoryLayout::forSampleRate (96000.0).totalLength);
+    EXPECT_EQ (dsp->getMemory().size(), (size_t) SampleMemoryLayout::forSampleRate (96000.0).totalLength);
 
     harness::run (*dsp, { std::vector<float> (20000, 0.5f), std::vector<float> (20000, -0.5f) });
-    const float* const allocation = dsp->memory.data();
+    const float* const allocation = dsp->getMemory().data();
 
     dsp->prepare (44100.0);
-    EXPECT_EQ (dsp->memory.size(), 849140u);
-    EXPECT_EQ (dsp->memory.data(), allocation);
-    for (float x : dsp->memory)
+    EXPECT_EQ (dsp->getMemory().size(), 849140u);
+    EXPECT_EQ (dsp->getMemory().data(), allocation);
+    for (float x : dsp->getMemory())
         ASSERT_EQ (x, 0.0f);
 }

@@ -1,3 +1,4 @@
+#include "EngineHarness.h"
 #include "ReferenceReverbs.h"
 #include "ScopedFlushToZero.h"
 #include "Verbity2Network.h"
@@ -18,21 +19,18 @@ constexpr int margin = 16;
 struct StandaloneVerbity2
 {
     std::vector<float> memory = std::vector<float> (Verbity2Network::regionLength + 2 * margin, sentinel);
-    GlibcRandom random;
     Verbity2Network network;
     ReverbCycle cycle;
 
-    StandaloneVerbity2 (double size, double decay, double dampen, double cycleLength = 1.0)
+    StandaloneVerbity2 (double size, double decay, double dampen, double cycleLength = 1.0) : cycle (cycleLength)
     {
-        network.prepare (memory.data() + margin, random);
+        network.prepare (memory.data() + margin);
         network.updateCoefficients (size, decay, dampen);
-        cycle.length = cycleLength;
     }
 
     void process (double xL, double xR, double& uL, double& uR)
     {
-        network.process (xL, xR, cycle, uL, uR);
-        network.drawRandom (random);
+        harness::processSample (xL, xR, uL, uR, [this] (StereoChunk& c, int n) { network.process (c, n, cycle); });
     }
 };
 
@@ -158,7 +156,8 @@ TEST (Verbity2Network, PrepareClearsItsRegionAndSeedsTheDraws)
     EXPECT_EQ (v.network.rightDraw(), second * (1.0 / 2147483647) * 4294967295);
     for (int sample = 0; sample < 3000; ++sample)
     {
-        v.network.drawRandom (v.random);
+        double uL, uR;
+        v.process (0.0, 0.0, uL, uR); // every sample draws anew
         const double left = std::rand(), right = std::rand();
         ASSERT_EQ (v.network.leftDraw(), left / 2147483647 * 4294967295) << sample;
         ASSERT_EQ (v.network.rightDraw(), right / 2147483647 * 4294967295) << sample;

@@ -164,15 +164,15 @@ TEST (ParameterPush, PreparationEndsWithTheCurrentValuesInTheEngine)
     set ("reverbMix", 0.0f);
     set ("reverbType", 2.0f);
     processor.prepareToPlay (48000.0, 256);
-    EXPECT_EQ (processor.getEngine().sliderInputs[13], 0.0);
-    EXPECT_EQ (processor.getEngine().sliderInputs[5], 2.0);
+    EXPECT_EQ (processor.getEngine().getSliderInput (14), 0.0);
+    EXPECT_EQ (processor.getEngine().getSliderInput (6), 2.0);
 
     // Knobs moved, then a second preparation at the same rate.
     set ("delayTime", 500.0f);
     set ("width", -40.0f);
     processor.prepareToPlay (48000.0, 256);
     for (size_t i = 0; i < 14; ++i)
-        EXPECT_EQ (processor.getEngine().sliderInputs[(size_t) parameterTable[i].sliderInput - 1],
+        EXPECT_EQ (processor.getEngine().getSliderInput (parameterTable[i].sliderInput),
                    (double) processor.parameters.getRawParameterValue (parameterTable[i].id)->load())
             << parameterTable[i].id;
 }

@@ -29,7 +29,7 @@ TEST (Processor, AnswersTheHost)
     EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (processor.getBus (true, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
     EXPECT_EQ (processor.getBus (false, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
-    EXPECT_EQ (processor.getEngine().sampleRate, 44100.0);
+    EXPECT_EQ (processor.getEngine().getSampleRate(), 44100.0);
 }
 
 TEST (Processor, FlushesDenormalsOnlyWhileProcessing)

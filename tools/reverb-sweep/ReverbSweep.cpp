@@ -9,11 +9,11 @@
 
 #include "BloomNetwork.h"
 #include "DattorroNetwork.h"
-#include "GlibcRandom.h"
 #include "LcgNoise.h"
 #include "LumaireVerbDSP.h"
 #include "ReverbCycle.h"
 #include "ScopedFlushToZero.h"
+#include "StereoChunk.h"
 #include "Verbity2Network.h"
 
 #include <algorithm>
@@ -54,27 +54,38 @@ struct Report
     bool finite = true;
 };
 
-using StereoProcess = std::function<void (double, double, double&, double&)>;
+// Runs a network or the engine over a chunk of samples in place.
+using ChunkProcess = std::function<void (StereoChunk&, int)>;
 
-Report drive (double sampleRate, double hotSeconds, double silentSeconds, double amplitude, const StereoProcess& process)
+Report drive (double sampleRate, double hotSeconds, double silentSeconds, double amplitude, const ChunkProcess& process)
 {
     LcgNoise left (17u), right (23u);
     const long hot = (long) (hotSeconds * sampleRate);
     const long total = hot + (long) (silentSeconds * sampleRate);
     const long endStart = total - (long) (endWindowSeconds * sampleRate);
     Report r;
-    for (long n = 0; n < total; ++n)
+    StereoChunk chunk;
+    for (long start = 0; start < total; start += StereoChunk::maxSamples)
     {
-        const bool isHot = n < hot;
-        const double xL = isHot ? amplitude * left.next() : 0.0;
-        const double xR = isHot ? amplitude * right.next() : 0.0;
-        double uL = 0.0, uR = 0.0;
-        process (xL, xR, uL, uR);
-        const double level = std::max (std::abs (uL), std::abs (uR));
-        r.finite = r.finite && std::isfinite (uL) && std::isfinite (uR);
-        (isHot ? r.hotPeak : r.silentPeak) = std::max (isHot ? r.hotPeak : r.silentPeak, level);
-        if (n >= endStart)
-            r.endLevel = std::max (r.endLevel, level);
+        const int count = (int) std::min<long> (StereoChunk::maxSamples, total - start);
+        for (int k = 0; k < count; ++k)
+        {
+            const bool isHot = start + k < hot;
+            chunk.left[k] = isHot ? amplitude * left.next() : 0.0;
+            chunk.right[k] = isHot ? amplitude * right.next() : 0.0;
+        }
+        process (chunk, count);
+        for (int k = 0; k < count; ++k)
+        {
+            const long n = start + k;
+            const double uL = chunk.left[k], uR = chunk.right[k];
+            const double level = std::max (std::abs (uL), std::abs (uR));
+            r.finite = r.finite && std::isfinite (uL) && std::isfinite (uR);
+            double& peak = n < hot ? r.hotPeak : r.silentPeak;
+            peak = std::max (peak, level);
+            if (n >= endStart)
+                r.endLevel = std::max (r.endLevel, level);
+        }
     }
     return r;
 }
@@ -100,16 +111,12 @@ void printReport (const char* what, double sampleRate, const Corner& c, const Re
 Report sweepVerbity2 (double sampleRate, const Corner& c, double hot, double silent)
 {
     std::vector<float> memory (Verbity2Network::regionLength);
-    GlibcRandom random;
     Verbity2Network network;
-    ReverbCycle cycle;
-    cycle.length = ReverbCycle::lengthForRate (sampleRate);
-    network.prepare (memory.data(), random);
+    ReverbCycle cycle (ReverbCycle::lengthForRate (sampleRate));
+    network.prepare (memory.data());
     network.updateCoefficients (c.size, c.decay, c.dampen);
-    Report r = drive (sampleRate, hot, silent, networkNoiseAmplitude, [&] (double xL, double xR, double& uL, double& uR) {
-        network.process (xL, xR, cycle, uL, uR);
-        network.drawRandom (random);
-    });
+    Report r = drive (sampleRate, hot, silent, networkNoiseAmplitude,
+                      [&] (StereoChunk& chunk, int n) { network.process (chunk, n, cycle); });
     inspect (memory, r);
     return r;
 }
@@ -118,13 +125,11 @@ Report sweepBloom (double sampleRate, const Corner& c, double hot, double silent
 {
     std::vector<float> memory (BloomNetwork::regionLength);
     BloomNetwork network;
-    ReverbCycle cycle;
-    cycle.length = ReverbCycle::lengthForRate (sampleRate);
+    ReverbCycle cycle (ReverbCycle::lengthForRate (sampleRate));
     network.prepare (memory.data());
     network.updateCoefficients (c.size, c.decay, c.dampen);
-    Report r = drive (sampleRate, hot, silent, networkNoiseAmplitude, [&] (double xL, double xR, double& uL, double& uR) {
-        network.process (xL, xR, cycle, uL, uR);
-    });
+    Report r = drive (sampleRate, hot, silent, networkNoiseAmplitude,
+                      [&] (StereoChunk& chunk, int n) { network.process (chunk, n, cycle); });
     inspect (memory, r);
     return r;
 }
@@ -135,9 +140,8 @@ Report sweepDattorro (double sampleRate, const Corner& c, double hot, double sil
     DattorroNetwork network;
     network.prepare (memory.data(), sampleRate);
     network.updateCoefficients (c.size, c.decay, c.dampen);
-    Report r = drive (sampleRate, hot, silent, networkNoiseAmplitude, [&] (double xL, double xR, double& uL, double& uR) {
-        network.process (xL, xR, uL, uR);
-    });
+    Report r = drive (sampleRate, hot, silent, networkNoiseAmplitude,
+                      [&] (StereoChunk& chunk, int n) { network.process (chunk, n); });
     inspect (memory, r);
     return r;
 }
@@ -160,23 +164,30 @@ std::unique_ptr<LumaireVerbDSP> preparedEngine (double sampleRate, int type, con
     return dsp;
 }
 
-// One sample at a time through the engine's block entry point.
-void processEngineSample (LumaireVerbDSP& dsp, double xL, double xR, double& yL, double& yR)
+// A chunk through the engine's block entry point, as float samples.
+void processEngineChunk (LumaireVerbDSP& dsp, StereoChunk& chunk, int n)
 {
-    float l = (float) xL, r = (float) xR;
-    float* channels[] = { &l, &r };
-    dsp.processBlock (channels, 2, 1);
-    yL = l;
-    yR = r;
+    float left[StereoChunk::maxSamples], right[StereoChunk::maxSamples];
+    for (int k = 0; k < n; ++k)
+    {
+        left[k] = (float) chunk.left[k];
+        right[k] = (float) chunk.right[k];
+    }
+    float* channels[] = { left, right };
+    dsp.processBlock (channels, 2, n);
+    for (int k = 0; k < n; ++k)
+    {
+        chunk.left[k] = left[k];
+        chunk.right[k] = right[k];
+    }
 }
 
 Report sweepEngine (double sampleRate, int type, const Corner& c, double hot, double silent)
 {
     auto dsp = preparedEngine (sampleRate, type, c, { { LumaireVerbDSP::delayFeedback, 95.0 } });
-    Report r = drive (sampleRate, hot, silent, engineNoiseAmplitude, [&] (double xL, double xR, double& yL, double& yR) {
-        processEngineSample (*dsp, xL, xR, yL, yR);
-    });
-    inspect (dsp->memory, r);
+    Report r = drive (sampleRate, hot, silent, engineNoiseAmplitude,
+                      [&] (StereoChunk& chunk, int n) { processEngineChunk (*dsp, chunk, n); });
+    inspect (dsp->getMemory(), r);
     return r;
 }
 
@@ -224,36 +235,44 @@ void printDecayTimes (const char* what, const std::vector<double>& energy, doubl
     std::fflush (stdout);
 }
 
+// The squared output of a unit impulse, sample by sample.
+std::vector<double> impulseEnergy (double seconds, double sampleRate, const ChunkProcess& process)
+{
+    std::vector<double> energy ((size_t) (seconds * sampleRate));
+    StereoChunk chunk;
+    for (size_t start = 0; start < energy.size(); start += StereoChunk::maxSamples)
+    {
+        const int count = (int) std::min<size_t> (StereoChunk::maxSamples, energy.size() - start);
+        for (int k = 0; k < count; ++k)
+            chunk.left[k] = chunk.right[k] = start + (size_t) k == 0 ? 1.0 : 0.0;
+        process (chunk, count);
+        for (int k = 0; k < count; ++k)
+            energy[start + (size_t) k] = chunk.left[k] * chunk.left[k] + chunk.right[k] * chunk.right[k];
+    }
+    return energy;
+}
+
 std::vector<double> engineImpulseEnergy (int type, double seconds, std::initializer_list<std::pair<int, double>> extra)
 {
     constexpr double sampleRate = 44100.0;
     auto dsp = preparedEngine (sampleRate, type, { 75.0, 65.0, 25.0 }, extra);
-    double yL, yR;
-    for (int n = 0; n < (int) sampleRate; ++n) // let the mix smoother settle
-        processEngineSample (*dsp, 0.0, 0.0, yL, yR);
-    std::vector<double> energy ((size_t) (seconds * sampleRate));
-    for (size_t n = 0; n < energy.size(); ++n)
-    {
-        processEngineSample (*dsp, n == 0 ? 1.0 : 0.0, n == 0 ? 1.0 : 0.0, yL, yR);
-        energy[n] = yL * yL + yR * yR;
-    }
-    return energy;
+    StereoChunk silence {};
+    for (int n = 0; n < (int) sampleRate; n += StereoChunk::maxSamples) // let the mix smoother settle
+        processEngineChunk (*dsp, silence, StereoChunk::maxSamples);
+    return impulseEnergy (seconds, sampleRate, [&] (StereoChunk& chunk, int n) { processEngineChunk (*dsp, chunk, n); });
 }
 
 std::vector<double> networkImpulseEnergy (int type, double seconds)
 {
     constexpr double sampleRate = 44100.0;
-    const long length = (long) (seconds * sampleRate);
-    std::vector<double> energy ((size_t) length);
     std::vector<float> memory (std::max ({ Verbity2Network::regionLength, BloomNetwork::regionLength,
                                            DattorroNetwork::regionLength }));
-    GlibcRandom random;
     ReverbCycle cycle;
     Verbity2Network verbity2;
     BloomNetwork bloom;
     DattorroNetwork dattorro;
     if (type == 0)
-        verbity2.prepare (memory.data(), random);
+        verbity2.prepare (memory.data());
     else if (type == 1)
         bloom.prepare (memory.data());
     else
@@ -262,22 +281,14 @@ std::vector<double> networkImpulseEnergy (int type, double seconds)
     bloom.updateCoefficients (75.0, 65.0, 25.0);
     dattorro.updateCoefficients (75.0, 65.0, 25.0);
 
-    for (long n = 0; n < length; ++n)
-    {
-        const double x = n == 0 ? 1.0 : 0.0;
-        double uL = 0.0, uR = 0.0;
+    return impulseEnergy (seconds, sampleRate, [&] (StereoChunk& chunk, int n) {
         if (type == 0)
-        {
-            verbity2.process (x, x, cycle, uL, uR);
-            verbity2.drawRandom (random);
-        }
+            verbity2.process (chunk, n, cycle);
         else if (type == 1)
-            bloom.process (x, x, cycle, uL, uR);
+            bloom.process (chunk, n, cycle);
         else
-            dattorro.process (x, x, uL, uR);
-        energy[(size_t) n] = uL * uL + uR * uR;
-    }
-    return energy;
+            dattorro.process (chunk, n);
+    });
 }
 } // namespace
 

@@ -71,7 +71,7 @@ public:
 
     SoakResult finish()
     {
-        for (float x : dsp.memory)
+        for (float x : dsp.getMemory())
         {
             result.finite = result.finite && std::isfinite (x);
             result.largestStored = std::fmax (result.largestStored, std::fabs ((double) x));
