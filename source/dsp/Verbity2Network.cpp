@@ -38,19 +38,21 @@ constexpr double stageOthersWeight = 2.0;
 constexpr double feedbackOthersWeight = 1.9;
 constexpr double outputScale = 0.0016;
 
-// 3 * o_i - w * (sum of the other four), the sum taken in branch order
-double householder (const double* o, int i, double othersWeight)
+// For every step of a group, the five mixes 3 o_i - w (sum of the other
+// four), each sum taken in branch order.
+template <int numSteps>
+void mixBranches (const double o[numBranches][numSteps], double othersWeight, double out[numBranches][numSteps])
 {
-    double others = 0.0;
-    bool first = true;
-    for (int j = 0; j < numBranches; ++j)
+    for (int t = 0; t < numSteps; ++t)
     {
-        if (j == i)
-            continue;
-        others = first ? o[j] : others + o[j];
-        first = false;
+        const double o01 = o[0][t] + o[1][t];
+        const double o012 = o01 + o[2][t];
+        out[0][t] = ownWeight * o[0][t] - othersWeight * (((o[1][t] + o[2][t]) + o[3][t]) + o[4][t]);
+        out[1][t] = ownWeight * o[1][t] - othersWeight * (((o[0][t] + o[2][t]) + o[3][t]) + o[4][t]);
+        out[2][t] = ownWeight * o[2][t] - othersWeight * ((o01 + o[3][t]) + o[4][t]);
+        out[3][t] = ownWeight * o[3][t] - othersWeight * (o012 + o[4][t]);
+        out[4][t] = ownWeight * o[4][t] - othersWeight * (o012 + o[3][t]);
     }
-    return ownWeight * o[i] - othersWeight * others;
 }
 
 // The first stage's soft saturation of the recirculated signal.
@@ -59,8 +61,6 @@ double saturate (double g) { return g * (1.0 - std::abs (g)); }
 // Branches 1, 3 and 5 feed back the other channel's outputs, 2 and 4 their own.
 bool feedsBackFromOtherChannel (int branch) { return branch % 2 == 0; }
 
-// The position after `position` on a line whose positions run 0..lastSlot.
-int nextPosition (int position, int lastSlot) { return position + 1 > lastSlot ? 0 : position + 1; }
 } // namespace
 
 int Verbity2Network::bufferOffset (int stage, int branch)
@@ -214,101 +214,40 @@ void Verbity2Network::runSteps (const Steps& steps, double* outputLeft, double* 
     }
 }
 
-// The saturation g * (1 - |g|) only saturates while |g| stays near 1; beyond
-// that it grows as -g|g|, and a hot input (from about 1.5 full-scale units of
-// noise at high decay) makes the loop run away to infinity within a few round
-// trips. Loops that settle again keep |g| below about 8, so a g beyond the
-// threshold only occurs on the way to infinity: the group stops before the
-// step that finds one.
 int Verbity2Network::runGroup (const Steps& steps, int first, int count, double* outputLeft, double* outputRight)
 {
     Group g;
-    readLines (left, g.reads[0], g.positions[0]);
-    readLines (right, g.reads[1], g.positions[1]);
+    readLines (left, g.reads[0], g.runs[0]);
+    readLines (right, g.reads[1], g.runs[1]);
 
-    Channel* const channels[2] = { &left, &right };
-    const double regeneration = regenerationValue;
-
-    // The recurrence: each step damps the values the previous step fed back.
-    double feedback[2][numBranches], damping[2][numBranches];
-    double stageOneInput[2][numBranches][maxGroupSteps];
+    // Stages 2 to 5 take the mix of what the stage before read; what a step
+    // feeds back is the mix of the last stage's reads, crossed between the
+    // channels on branches 1, 3 and 5.
+    double lastStageMix[2][numBranches][maxGroupSteps];
     for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < numBranches; ++i)
-        {
-            feedback[c][i] = channels[c]->feedback[i];
-            damping[c][i] = channels[c]->damping[i];
-        }
-
-    int done = 0;
-    for (; done < count; ++done)
     {
-        const int step = first + done;
-        double damped[2][numBranches], gain[2][numBranches];
-        bool runaway = false;
-        for (int c = 0; c < 2; ++c)
-        {
-            const double q = steps.dampingCoefficient[c][step];
-            for (int i = 0; i < numBranches; ++i)
-            {
-                damped[c][i] = (1.0 - q) * feedback[c][i] + q * damping[c][i];
-                gain[c][i] = regeneration * damped[c][i];
-                runaway = runaway || std::abs (gain[c][i]) > runawayThreshold;
-            }
-        }
-        if (runaway)
-            break;
-
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < numBranches; ++i)
-            {
-                damping[c][i] = damped[c][i];
-                stageOneInput[c][i][done] = steps.input[c][step] + saturate (gain[c][i]);
-            }
-
-        // What this step feeds back, from both channels' last-stage outputs.
-        for (int i = 0; i < numBranches; ++i)
-        {
-            double ownLeft[numBranches], ownRight[numBranches];
-            for (int j = 0; j < numBranches; ++j)
-            {
-                ownLeft[j] = g.reads[0][numStages - 1][j][done];
-                ownRight[j] = g.reads[1][numStages - 1][j][done];
-            }
-            const bool crossed = feedsBackFromOtherChannel (i);
-            feedback[0][i] = householder (crossed ? ownRight : ownLeft, i, feedbackOthersWeight);
-            feedback[1][i] = householder (crossed ? ownLeft : ownRight, i, feedbackOthersWeight);
-        }
+        for (int s = 1; s < numStages; ++s)
+            mixBranches<maxGroupSteps> (g.reads[c][s - 1], stageOthersWeight, g.writes[c][s]);
+        mixBranches<maxGroupSteps> (g.reads[c][numStages - 1], feedbackOthersWeight, lastStageMix[c]);
     }
+    for (int i = 0; i < numBranches; ++i)
+        for (int t = 0; t < maxGroupSteps; ++t)
+        {
+            const bool crossed = feedsBackFromOtherChannel (i);
+            g.fedBack[0][i][t] = lastStageMix[crossed ? 1 : 0][i][t];
+            g.fedBack[1][i][t] = lastStageMix[crossed ? 0 : 1][i][t];
+        }
 
-    // The writes of the steps that ran: stage 1 takes the input and the
-    // recirculation, every later stage the mix of the stage before.
-    for (int c = 0; c < 2; ++c)
+    const int done = runRecurrence (g, steps, first, count);
+    if (done == 0)
+        return 0;
+
+    writeLines (left, g.writes[0], g.runs[0], done);
+    writeLines (right, g.writes[1], g.runs[1], done);
+    for (int i = 0; i < numBranches; ++i)
     {
-        Channel& channel = *channels[c];
-        for (int t = 0; t < done; ++t)
-        {
-            double stageOutputs[numBranches];
-            for (int i = 0; i < numBranches; ++i)
-                channel.line[0][i][g.positions[c][0][i][t]] = (float) stageOneInput[c][i][t];
-            for (int s = 1; s < numStages; ++s)
-            {
-                for (int j = 0; j < numBranches; ++j)
-                    stageOutputs[j] = g.reads[c][s - 1][j][t];
-                for (int i = 0; i < numBranches; ++i)
-                    channel.line[s][i][g.positions[c][s][i][t]] = (float) householder (stageOutputs, i, stageOthersWeight);
-            }
-        }
-
-        if (done == 0)
-            continue;
-        for (int s = 0; s < numStages; ++s)
-            for (int i = 0; i < numBranches; ++i)
-                channel.position[s][i] = g.positions[c][s][i][done];
-        for (int i = 0; i < numBranches; ++i)
-        {
-            channel.damping[i] = damping[c][i];
-            channel.feedback[i] = feedback[c][i];
-        }
+        left.feedback[i] = g.fedBack[0][i][done - 1];
+        right.feedback[i] = g.fedBack[1][i][done - 1];
     }
 
     for (int t = 0; t < done; ++t)
@@ -323,23 +262,111 @@ int Verbity2Network::runGroup (const Steps& steps, int first, int count, double*
     return done;
 }
 
-// Each line's next maxGroupSteps positions and the samples read there.
+// The one recurrence: each step damps what the step before fed back, and its
+// first stage takes the input plus the damped values, softly saturated. The
+// saturation g * (1 - |g|) only saturates while |g| stays near 1; beyond that
+// it grows as -g|g|, and a hot input (from about 1.5 full-scale units of
+// noise at high decay) makes the loop run away to infinity within a few round
+// trips. Loops that settle again keep |g| below about 8, so a g beyond the
+// threshold only occurs on the way to infinity: the group ends before the
+// step that finds one. Returns the number of steps that ran.
+int Verbity2Network::runRecurrence (Group& g, const Steps& steps, int first, int count)
+{
+    Channel* const channels[2] = { &left, &right };
+    double damping[2][numBranches];
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < numBranches; ++i)
+            damping[c][i] = channels[c]->damping[i];
+
+    int done = 0;
+    for (; done < count; ++done)
+    {
+        const int step = first + done;
+        double damped[2][numBranches], gain[2][numBranches];
+        bool runaway = false;
+        for (int c = 0; c < 2; ++c)
+        {
+            const double q = steps.dampingCoefficient[c][step];
+            for (int i = 0; i < numBranches; ++i)
+            {
+                const double fedBack = done == 0 ? channels[c]->feedback[i] : g.fedBack[c][i][done - 1];
+                damped[c][i] = (1.0 - q) * fedBack + q * damping[c][i];
+                gain[c][i] = regenerationValue * damped[c][i];
+                runaway = runaway || std::abs (gain[c][i]) > runawayThreshold;
+            }
+        }
+        if (runaway)
+            break;
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < numBranches; ++i)
+            {
+                damping[c][i] = damped[c][i];
+                g.writes[c][0][i][done] = steps.input[c][step] + saturate (gain[c][i]);
+            }
+    }
+
+    if (done > 0)
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < numBranches; ++i)
+                channels[c]->damping[i] = damping[c][i];
+    return done;
+}
+
+// Each line's positions for a group and the samples read there.
 void Verbity2Network::readLines (const Channel& channel, double reads[numStages][numBranches][maxGroupSteps],
-                                 int positions[numStages][numBranches][maxGroupSteps + 1])
+                                 LineRun runs[numStages][numBranches])
 {
     for (int s = 0; s < numStages; ++s)
         for (int i = 0; i < numBranches; ++i)
         {
             const float* line = channel.line[s][i];
             const int lastSlot = channel.lastSlot[s][i];
-            int p = channel.position[s][i];
-            positions[s][i][0] = p;
-            for (int t = 0; t < maxGroupSteps; ++t)
+            LineRun& run = runs[s][i];
+            run.firstWrite = channel.position[s][i];
+            run.start = run.firstWrite + 1 > lastSlot ? 0 : run.firstWrite + 1;
+            run.contiguous = lastSlot - run.start + 1;
+
+            double* values = reads[s][i];
+            if (run.contiguous >= maxGroupSteps)
             {
-                p = nextPosition (p, lastSlot);
-                positions[s][i][t + 1] = p;
-                reads[s][i][t] = line[p];
+                const float* from = line + run.start;
+                for (int t = 0; t < maxGroupSteps; ++t)
+                    values[t] = from[t];
             }
+            else
+            {
+                // No line is shorter than a group, so the positions start
+                // again at 0 at most once.
+                for (int t = 0; t < maxGroupSteps; ++t)
+                    values[t] = line[t < run.contiguous ? run.start + t : t - run.contiguous];
+            }
+        }
+}
+
+// The writes of the steps that ran, and where the positions stand after them.
+void Verbity2Network::writeLines (Channel& channel, const double writes[numStages][numBranches][maxGroupSteps],
+                                  const LineRun runs[numStages][numBranches], int numSteps)
+{
+    for (int s = 0; s < numStages; ++s)
+        for (int i = 0; i < numBranches; ++i)
+        {
+            float* line = channel.line[s][i];
+            const LineRun& run = runs[s][i];
+            const double* values = writes[s][i];
+            if (numSteps == maxGroupSteps && run.start == run.firstWrite + 1 && run.contiguous >= maxGroupSteps - 1)
+            {
+                float* to = line + run.firstWrite;
+                for (int t = 0; t < maxGroupSteps; ++t)
+                    to[t] = (float) values[t];
+            }
+            else
+            {
+                line[run.firstWrite] = (float) values[0];
+                for (int t = 1; t < numSteps; ++t)
+                    line[run.after (t)] = (float) values[t];
+            }
+            channel.position[s][i] = run.after (numSteps);
         }
 }
 

@@ -95,13 +95,27 @@ private:
         double dampingCoefficient[2][StereoChunk::maxSamples];
     };
 
-    // What a group of steps reads and where it writes, per channel, stage and
-    // branch: positions[t] is the write position of step t, positions[t + 1]
-    // the read position.
+    // Where a line's group of steps writes and reads: the first step writes
+    // at firstWrite, every step t then reads at the position after its write,
+    // which the next step writes. Those positions run from `start` through
+    // `contiguous` slots up to the last one, and then from 0.
+    struct LineRun
+    {
+        int firstWrite = 0;
+        int start = 0;
+        int contiguous = 0;
+
+        // The position t steps after firstWrite, for t >= 1.
+        int after (int t) const { return t - 1 < contiguous ? start + t - 1 : t - 1 - contiguous; }
+    };
+
+    // A group's reads and writes by channel, stage, branch and step.
     struct Group
     {
         double reads[2][numStages][numBranches][maxGroupSteps];
-        int positions[2][numStages][numBranches][maxGroupSteps + 1];
+        double writes[2][numStages][numBranches][maxGroupSteps];
+        double fedBack[2][numBranches][maxGroupSteps]; // what each step feeds back to the next
+        LineRun runs[2][numStages][numBranches];
     };
 
     static void placeBuffers (Channel& channel, float* channelRegion);
@@ -111,7 +125,10 @@ private:
     void runSteps (const Steps& steps, double* outputLeft, double* outputRight);
     int runGroup (const Steps& steps, int first, int count, double* outputLeft, double* outputRight);
     static void readLines (const Channel& channel, double reads[numStages][numBranches][maxGroupSteps],
-                           int positions[numStages][numBranches][maxGroupSteps + 1]);
+                           LineRun runs[numStages][numBranches]);
+    static void writeLines (Channel& channel, const double writes[numStages][numBranches][maxGroupSteps],
+                            const LineRun runs[numStages][numBranches], int numSteps);
+    int runRecurrence (Group& group, const Steps& steps, int first, int count);
     void clearRecirculation();
 
     GlibcRandom random;
