@@ -1,6 +1,7 @@
 #include "LumaireVerbProcessor.h"
 
 #include "FactoryPresetInstaller.h"
+#include "LumaireVerbEditor.h"
 #include "ParameterPush.h"
 #include "PluginState.h"
 
@@ -98,7 +99,7 @@ bool LumaireVerbProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* LumaireVerbProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new LumaireVerbEditor (*this);
 }
 
 bool LumaireVerbProcessor::hasEditor() const { return true; }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "SMKnob.h"
+#include "SMPresetPanel.h"
+#include "SolmereLAF.h"
+
+#include <array>
+
+class LumaireVerbProcessor;
+
+// The plug-in's window: a header with the PRESETS toggle, the CHORUS, DELAY
+// and REVERB sections, and the preset column that the toggle shows.
+class LumaireVerbEditor : public juce::AudioProcessorEditor
+{
+public:
+    explicit LumaireVerbEditor (LumaireVerbProcessor&);
+    ~LumaireVerbEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // Where the header draws a logo of the given pixel size.
+    static juce::Rectangle<int> logoBounds (int imageWidth, int imageHeight);
+
+    // Left edge of the version text: just past the title's glyphs.
+    static int versionTextX();
+
+    static constexpr int closedWidth = 560;
+    static constexpr int openWidth = 760;
+    static constexpr int editorHeight = 468;
+
+private:
+    struct KnobPlacement;
+    static const std::array<KnobPlacement, 13>& knobTable();
+
+    void togglePresets();
+    void paintHeader (juce::Graphics&);
+    void paintSections (juce::Graphics&);
+
+    LumaireVerbProcessor& processorRef;
+    SolmereLAF laf;
+    bool presetsVisible = false;
+    juce::TextButton presetsButton { "PRESETS" };
+    SMPresetPanel presetPanel;
+    SMKnob knobChorusLevel, knobChorusEQ, knobDelayTime, knobDelayFeedback, knobDelayMix;
+    juce::ComboBox reverbTypeBox;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> reverbTypeAttachment;
+    SMKnob knobReverbSize, knobReverbDecay, knobReverbDampen, knobPreDelay, knobHighPass, knobLowPass, knobWidth, knobReverbMix;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumaireVerbEditor)
+};

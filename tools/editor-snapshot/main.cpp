@@ -1,0 +1,89 @@
+// lumaire-editor-snapshot: builds the processor and its editor without a host
+// and writes what a user would see as PNG files: the default window, the
+// preset column open, a changed setting, and the window drawn at twice the
+// pixels as on a 2x desktop.
+
+#include "FactoryPresetInstaller.h"
+#include "LumaireVerbProcessor.h"
+#include "PluginState.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+
+namespace
+{
+bool writePng (juce::Component& editor, float scale, const juce::File& file)
+{
+    const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    const bool written = out.openedOk() && png.writeImageToStream (image, out);
+    std::cout << (written ? "wrote " : "could not write ") << file.getFullPathName() << " ("
+              << image.getWidth() << " x " << image.getHeight() << ")" << std::endl;
+    return written;
+}
+
+void clickPresetsButton (juce::Component& editor)
+{
+    for (auto* child : editor.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "PRESETS")
+            button->onClick();
+}
+
+void setParameter (LumaireVerbProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+int run (const juce::File& outputFolder)
+{
+    outputFolder.createDirectory();
+
+    LumaireVerbProcessor processor;
+    PluginState::writeUserPreset (processor.parameters,
+                                  FactoryPresetInstaller::browserPresetFolder().getChildFile ("My Default.preset"));
+
+    bool ok = true;
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        ok &= writePng (*editor, 1.0f, outputFolder.getChildFile ("editor-default.png"));
+        ok &= writePng (*editor, 2.0f, outputFolder.getChildFile ("editor-default-scale2.png"));
+        clickPresetsButton (*editor);
+        ok &= writePng (*editor, 1.0f, outputFolder.getChildFile ("editor-presets.png"));
+        ok &= writePng (*editor, 2.0f, outputFolder.getChildFile ("editor-presets-scale2.png"));
+    }
+
+    setParameter (processor, "reverbType", 2.0f);
+    setParameter (processor, "reverbDecay", 90.0f);
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        ok &= writePng (*editor, 1.0f, outputFolder.getChildFile ("editor-dattorro-decay-90.png"));
+    }
+    return ok ? 0 : 1;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    const auto outputFolder = argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
+                                       : juce::File::getCurrentWorkingDirectory();
+
+    // The processor installs its factory presets under the home folder; a
+    // home of the tool's own keeps the user's folders untouched and the
+    // preset column the same on every machine.
+    const auto home = juce::File::createTempFile ("lumaire-snapshot-home");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    unsetenv ("XDG_CONFIG_HOME");
+
+    int result = 0;
+    {
+        const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+        result = run (outputFolder);
+    }
+    home.deleteRecursively();
+    return result;
+}
