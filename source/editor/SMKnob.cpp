@@ -17,6 +17,8 @@ SMKnob::~SMKnob() = default;
 void SMKnob::init (const juce::String& labelText, juce::AudioProcessorValueTreeState& state,
                    const juce::String& parameterID, int decimals)
 {
+    setComponentID (parameterID);
+
     label.setText (labelText, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
     label.setFont (SMFonts::arial ("Regular", captionFontHeight));
