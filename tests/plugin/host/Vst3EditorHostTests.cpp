@@ -4,45 +4,17 @@
 // framework's leak detector inside it writes every object of the module still
 // alive to the error stream, and CTest fails the test on such a line.
 
+#include "WindowManagerAtoms.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
 #include <atomic>
 #include <thread>
 
 namespace
 {
-// The framework looks up, but never creates, the atoms that a window manager
-// puts on a desktop; a bare virtual display has none, and a window property
-// query with a missing atom ends the program. This connection creates them
-// and stays open, so the server keeps them while the test runs.
-class WindowManagerAtoms
-{
-public:
-    WindowManagerAtoms()
-    {
-        if (display == nullptr)
-            return;
-        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-                            "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
-            XInternAtom (display, name, False);
-        XSync (display, False);
-    }
-
-    ~WindowManagerAtoms()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
-
-    bool hasDisplay() const { return display != nullptr; }
-
-private:
-    Display* display = XOpenDisplay (nullptr);
-};
-
 void runMessageLoopFor (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
