@@ -48,8 +48,8 @@ double lfoPhaseStep (double& phase, double increment)
 } // namespace
 
 // Whole positions throughout, so the index arithmetic is exact: raised by the
-// length while negative, then reduced modulo the length (an index read back
-// never exceeds the length at sizes within the parameter's range).
+// length while negative, then reduced modulo the length (which only an index
+// from a size outside the parameter's range can need).
 double DattorroNetwork::DelayLine::readAt (long index) const
 {
     while (index < 0)
@@ -86,8 +86,14 @@ void DattorroNetwork::updateCoefficients (double reverbSize, double reverbDecay,
 
     for (Line line : { leftModulated, rightModulated })
         modulatedReach[line] = sensibleReach (baseDelay (line) * size, line);
+
+    // Reading `delay` behind position p reads index (p - delay) modulo the
+    // length, the same index as a delay reduced modulo the length.
+    const auto reduced = [] (long delay, Line line) { return (int) (delay % lineLength (line)); };
+    for (Line line : inputAllPasses)
+        readDelay[line] = reduced ((long) baseDelay (line), line);
     for (Line line : { leftAllPass, leftDelay, rightAllPass, rightDelay })
-        readDelay[line] = (long) sensibleReach (std::floor (baseDelay (line) * size), line);
+        readDelay[line] = reduced ((long) sensibleReach (std::floor (baseDelay (line) * size), line), line);
 }
 
 double DattorroNetwork::tankReadDelay (Line line) const
@@ -99,7 +105,7 @@ double DattorroNetwork::tankReadDelay (Line line) const
 
 // Reads before it writes, and outputs r - c * v with the input v (not the
 // value just stored).
-double DattorroNetwork::allPass (DelayLine& line, double input, long readDelay, double coefficient)
+double DattorroNetwork::allPass (DelayLine& line, double input, int readDelay, double coefficient)
 {
     const double r = line.readBack (readDelay);
     line.write (coefficient * r + input);
@@ -164,7 +170,7 @@ void DattorroNetwork::process (StereoChunk& signal, int numSamples)
     {
         double u = 0.5 * (signal.left[n] + signal.right[n]);
         for (Line line : inputAllPasses)
-            u = allPass (lines[line], u, (long) baseDelay (line), inputDiffusion);
+            u = allPass (lines[line], u, readDelay[line], inputDiffusion);
 
         double yL, zL, yR, zR;
         runTankHalf (leftHalf, modulationLeft[n], yL, zL);

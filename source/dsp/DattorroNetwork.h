@@ -51,8 +51,14 @@ private:
         int length = 0;
         int position = 0; // 0 .. length - 1
 
+        // The sample `delay` (0 <= delay < length) samples behind the write position.
+        double readBack (int delay) const
+        {
+            const int index = position - delay;
+            return buffer[index < 0 ? index + length : index];
+        }
+        // The sample at a whole index, taken modulo the length.
         double readAt (long index) const;
-        double readBack (long delay) const { return readAt (position - delay); }
         void write (double value) { buffer[position] = (float) value; }
         void advance() { position = position + 1 == length ? 0 : position + 1; }
     };
@@ -65,7 +71,7 @@ private:
         double low = 0.0;
     };
 
-    static double allPass (DelayLine& line, double input, long readDelay, double coefficient);
+    static double allPass (DelayLine& line, double input, int readDelay, double coefficient);
     static double limitTankStore (double value);
     void runTankHalf (TankHalf& half, double modulation, double& y, double& z);
 
@@ -77,5 +83,8 @@ private:
 
     // Read reaches for the current size.
     double modulatedReach[numLines] {}; // (length - 1) s, for the modulated lines
-    long readDelay[numLines] {};        // floor((length - 1) s), for the tank all-passes and delays
+    // How far behind its write position every other line reads, modulo its
+    // length: the base delay for the input all-passes, floor((length - 1) s)
+    // for the tank's all-passes and delays.
+    int readDelay[numLines] {};
 };
