@@ -58,6 +58,15 @@ void mixBranches (const double o[numBranches][numSteps], double othersWeight, do
 // The first stage's soft saturation of the recirculated signal.
 double saturate (double g) { return g * (1.0 - std::abs (g)); }
 
+// Asked once, when the library loads, so that the audio thread never waits
+// on the initialisation of a local static.
+bool detectAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2");
+}
+const bool processorHasAvx2 = detectAvx2();
+
 // Branches 1, 3 and 5 feed back the other channel's outputs, 2 and 4 their own.
 bool feedsBackFromOtherChannel (int branch) { return branch % 2 == 0; }
 
@@ -202,7 +211,26 @@ void Verbity2Network::process (StereoChunk& signal, int numSamples, ReverbCycle&
     }
 }
 
-void Verbity2Network::runSteps (const Steps& steps, double* outputLeft, double* outputRight)
+// The steps' code is compiled twice: for every x86-64 processor, with two
+// doubles per vector instruction, and for processors with AVX2, with four.
+// Each lane does exactly the scalar operation in the same order (neither
+// build fuses a multiply and an add), so both give the same bits; the wider
+// one runs the groups' mixes, reads and writes in about half the instructions.
+__attribute__ ((flatten)) void Verbity2Network::runSteps (const Steps& steps, double* outputLeft, double* outputRight)
+{
+    if (processorHasAvx2)
+        runStepsWithAvx2 (steps, outputLeft, outputRight);
+    else
+        runStepsInGroups (steps, outputLeft, outputRight);
+}
+
+__attribute__ ((target ("avx2"), flatten)) void Verbity2Network::runStepsWithAvx2 (const Steps& steps, double* outputLeft,
+                                                                                  double* outputRight)
+{
+    runStepsInGroups (steps, outputLeft, outputRight);
+}
+
+inline void Verbity2Network::runStepsInGroups (const Steps& steps, double* outputLeft, double* outputRight)
 {
     for (int first = 0; first < steps.count;)
     {

@@ -123,6 +123,8 @@ private:
     void drawRandom();
     double dampingCoefficient (const Channel& channel) const;
     void runSteps (const Steps& steps, double* outputLeft, double* outputRight);
+    void runStepsWithAvx2 (const Steps& steps, double* outputLeft, double* outputRight);
+    void runStepsInGroups (const Steps& steps, double* outputLeft, double* outputRight);
     int runGroup (const Steps& steps, int first, int count, double* outputLeft, double* outputRight);
     static void readLines (const Channel& channel, double reads[numStages][numBranches][maxGroupSteps],
                            LineRun runs[numStages][numBranches]);
