@@ -102,8 +102,8 @@ void BloomNetwork::process (StereoChunk& signal, int numSamples, ReverbCycle& cy
         {
             double vL, vR;
             step (signal.left[n], signal.right[n], vL, vR);
-            writeUpsampleRamp (leftUpsample, cycle.length(), vL);
-            writeUpsampleRamp (rightUpsample, cycle.length(), vR);
+            writeUpsampleRamp (leftUpsample, cycle.rampLength(), vL);
+            writeUpsampleRamp (rightUpsample, cycle.rampLength(), vR);
         }
         else
         {

@@ -33,15 +33,3 @@ GlibcRandom::GlibcRandom()
     for (int i = 0; i < discardedRounds * degree; ++i)
         next();
 }
-
-int GlibcRandom::next()
-{
-    state[front] += state[rear]; // wraps modulo 2^32, as the generator requires
-    const int result = (int) (state[front] >> 1);
-
-    if (++front >= degree)
-        front = 0;
-    if (++rear >= degree)
-        rear = 0;
-    return result;
-}

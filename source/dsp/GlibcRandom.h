@@ -12,7 +12,15 @@ public:
     static constexpr int maxValue = 2147483647;
 
     GlibcRandom();
-    int next();
+
+    int next()
+    {
+        state[front] += state[rear]; // wraps modulo 2^32, as the generator requires
+        const int result = (int) (state[front] >> 1);
+        front = front + 1 == degree ? 0 : front + 1;
+        rear = rear + 1 == degree ? 0 : rear + 1;
+        return result;
+    }
 
 private:
     // glibc's TYPE_3 generator: 31 words of state, the front tap three words

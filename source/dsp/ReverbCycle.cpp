@@ -3,6 +3,7 @@
 #include "EngineMath.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -21,7 +22,16 @@ double ReverbCycle::lengthForRate (double sampleRate)
 void ReverbCycle::restart (double sampleRate)
 {
     cycleLength = lengthForRate (sampleRate);
+    ramp = rampLengthFor (cycleLength);
     count = 0.0;
+}
+
+int ReverbCycle::rampLengthFor (double cycleLength)
+{
+    for (int n : { 4, 3, 2, 1 })
+        if (EngineMath::equal (cycleLength, (double) n))
+            return n;
+    return 0;
 }
 
 void ReverbCycle::clampCounter()
@@ -37,36 +47,4 @@ bool ReverbCycle::advance()
         return false;
     count = 0.0;
     return true;
-}
-
-void writeUpsampleRamp (float* s, double n, double v)
-{
-    if (EngineMath::equal (n, 4.0))
-    {
-        const double p = s[4];
-        s[0] = (float) p;
-        s[2] = (float) ((p + v) / 2.0);
-        s[1] = (float) ((p + (double) s[2]) / 2.0);
-        s[3] = (float) (((double) s[2] + v) / 2.0);
-        s[4] = (float) v;
-    }
-    else if (EngineMath::equal (n, 3.0))
-    {
-        const double p = s[3];
-        s[0] = (float) p;
-        s[1] = (float) ((2.0 * p + v) / 3.0);
-        s[2] = (float) ((p + 2.0 * v) / 3.0);
-        s[3] = (float) v;
-    }
-    else if (EngineMath::equal (n, 2.0))
-    {
-        const double p = s[2];
-        s[0] = (float) p;
-        s[1] = (float) ((p + v) / 2.0);
-        s[2] = (float) v;
-    }
-    else if (EngineMath::equal (n, 1.0))
-    {
-        s[0] = (float) v;
-    }
 }

@@ -5,7 +5,7 @@
 class ReverbCycle
 {
 public:
-    explicit ReverbCycle (double length = 1.0) : cycleLength (length) {}
+    explicit ReverbCycle (double length = 1.0) : cycleLength (length), ramp (rampLengthFor (length)) {}
 
     // floor(sampleRate / 44100) clamped to 1..4
     static double lengthForRate (double sampleRate);
@@ -22,15 +22,59 @@ public:
     double length() const { return cycleLength; }
     double counter() const { return count; }
 
+    // Which of the up-sampling ramps (4, 3, 2 or 1 slots) the length calls
+    // for, tested in that order with the engine's tolerance; 0 for none.
+    int rampLength() const { return ramp; }
+
     // The up-sample slot that a sample between two steps reads.
     int slot() const { return (int) count; }
 
 private:
+    static int rampLengthFor (double cycleLength);
+
     double cycleLength = 1.0; // 1 to 4 host samples per network step
     double count = 0.0;       // host samples since the last network step
+    int ramp = rampLengthFor (cycleLength);
 };
 
 // Writes a channel's new network output into its up-sample slots so that
-// reading slot 0 at the step and slots 1..length-1 afterwards ramps linearly
-// from the previous output to the new one.
-void writeUpsampleRamp (float* slots, double cycleLength, double newOutput);
+// reading slot 0 at the step and slots 1..n-1 afterwards ramps linearly from
+// the previous output (kept in slot n) to the new one.
+inline void writeUpsampleRamp (float* s, int rampLength, double v)
+{
+    switch (rampLength)
+    {
+        case 4:
+        {
+            const double p = s[4];
+            s[0] = (float) p;
+            s[2] = (float) ((p + v) / 2.0);
+            s[1] = (float) ((p + (double) s[2]) / 2.0);
+            s[3] = (float) (((double) s[2] + v) / 2.0);
+            s[4] = (float) v;
+            break;
+        }
+        case 3:
+        {
+            const double p = s[3];
+            s[0] = (float) p;
+            s[1] = (float) ((2.0 * p + v) / 3.0);
+            s[2] = (float) ((p + 2.0 * v) / 3.0);
+            s[3] = (float) v;
+            break;
+        }
+        case 2:
+        {
+            const double p = s[2];
+            s[0] = (float) p;
+            s[1] = (float) ((p + v) / 2.0);
+            s[2] = (float) v;
+            break;
+        }
+        case 1:
+            s[0] = (float) v;
+            break;
+        default:
+            break;
+    }
+}

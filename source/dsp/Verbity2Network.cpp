@@ -202,8 +202,8 @@ void Verbity2Network::process (StereoChunk& signal, int numSamples, ReverbCycle&
     {
         if (s < steps.count && steps.sample[s] == n)
         {
-            writeUpsampleRamp (left.upsample, cycle.length(), outputLeft[s]);
-            writeUpsampleRamp (right.upsample, cycle.length(), outputRight[s]);
+            writeUpsampleRamp (left.upsample, cycle.rampLength(), outputLeft[s]);
+            writeUpsampleRamp (right.upsample, cycle.rampLength(), outputRight[s]);
             ++s;
         }
         signal.left[n] = left.upsample[slotOf[n]];

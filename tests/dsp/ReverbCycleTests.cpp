@@ -51,7 +51,7 @@ TEST (ReverbCycle, UpsampleRampRunsFromPreviousToNewOutput)
     {
         std::vector<float> slots (7, 0.0f);
         slots[(size_t) c.length] = 2.0f; // previous output sits in slot n
-        writeUpsampleRamp (slots.data(), c.length, 8.0);
+        writeUpsampleRamp (slots.data(), (int) c.length, 8.0);
         for (size_t i = 0; i < c.expected.size(); ++i)
             EXPECT_EQ (slots[i], c.expected[i]) << "length " << c.length << " slot " << i;
     }
