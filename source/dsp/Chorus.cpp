@@ -38,10 +38,7 @@ void Chorus::prepare (float* aLeft, float* aRight, float* bLeft, float* bRight, 
 
     writePosition = 0.0;
     lfo.prepare (rateHz, rate);
-    emphasisLeft = emphasisRight = 0.0;
-    deEmphasisLeft = deEmphasisRight = 0.0;
-    tiltLowLeft = tiltLowRight = 0.0;
-    tiltHighLeft = tiltHighRight = 0.0;
+    emphasis = deEmphasis = tiltLow = tiltHigh = StereoValue {};
 }
 
 void Chorus::setParameters (double chorusLevel, double chorusEQ)
@@ -68,61 +65,48 @@ void Chorus::process (StereoChunk& signal, int numSamples)
     const double t = (eqPosition - 0.5) * (-2.0); // 1 at the LO end, -1 at the HI end
     const double m = mix;
 
+    // Local copies, so that the states stay in registers while the loop
+    // writes the chunk and the lines.
     double w = writePosition;
-    double eL = emphasisLeft, eR = emphasisRight;
-    double dL = deEmphasisLeft, dR = deEmphasisRight;
-    double lowL = tiltLowLeft, lowR = tiltLowRight;
-    double highL = tiltHighLeft, highR = tiltHighRight;
+    StereoValue e = emphasis, d = deEmphasis, low = tiltLow, high = tiltHigh;
 
     for (int n = 0; n < numSamples; ++n)
     {
-        const double xL = signal.left[n];
-        const double xR = signal.right[n];
+        const StereoValue x = stereo (signal.left[n], signal.right[n]);
 
-        const double pL = (xL - eL) * emphasisAmount + xL;
-        const double pR = (xR - eR) * emphasisAmount + xR;
-        eL = xL * (1.0 - k) + eL * k;
-        eR = xR * (1.0 - k) + eR * k;
+        const StereoValue p = (x - e) * emphasisAmount + x;
+        e = x * (1.0 - k) + e * k;
 
         const auto index = (std::size_t) w;
-        lineALeft[index] = lineBLeft[index] = (float) pL;
-        lineARight[index] = lineBRight[index] = (float) pR;
+        lineALeft[index] = lineBLeft[index] = (float) p[0];
+        lineARight[index] = lineBRight[index] = (float) p[1];
 
         const double rA = readPosition (w, delayA[n], length);
         const double rB = readPosition (w, delayB[n], length);
-        const double vL = (readInterpolated (lineALeft, length, rA) + readInterpolated (lineBLeft, length, rB)) * voiceShare;
-        const double vR = (readInterpolated (lineARight, length, rA) + readInterpolated (lineBRight, length, rB)) * voiceShare;
+        const StereoValue v = (readInterpolated (lineALeft, lineARight, length, rA, rA)
+                               + readInterpolated (lineBLeft, lineBRight, length, rB, rB))
+                              * voiceShare;
 
         w = EngineMath::wrapOnce (w + 1.0, length);
 
-        dL = dL * k + vL * (1.0 - k);
-        const double yL = vL - (vL - dL) * emphasisAmount;
-        dR = dR * k + vR * (1.0 - k);
-        const double yR = vR - (vR - dR) * emphasisAmount;
+        d = d * k + v * (1.0 - k);
+        const StereoValue y = v - (v - d) * emphasisAmount;
 
         // The tilt's low side is a low-pass of the dry input, its high side
         // the wet signal minus its own low-pass state from before this sample.
-        lowL = lowL * a + xL * (1.0 - a);
-        const double hL = highL;
-        highL = yL * (1.0 - b) + highL * b;
-        const double wL = lowL * t + yL + (yL - hL) * (-t);
+        low = low * a + x * (1.0 - a);
+        const StereoValue h = high;
+        high = y * (1.0 - b) + high * b;
+        const StereoValue wet = low * t + y + (y - h) * (-t);
 
-        lowR = lowR * a + xR * (1.0 - a);
-        const double hR = highR;
-        highR = yR * (1.0 - b) + highR * b;
-        const double wR = lowR * t + yR + (yR - hR) * (-t);
-
-        signal.left[n] = wL * m + xL * (1.0 - m);
-        signal.right[n] = wR * m + xR * (1.0 - m);
+        const StereoValue out = wet * m + x * (1.0 - m);
+        signal.left[n] = out[0];
+        signal.right[n] = out[1];
     }
 
     writePosition = w;
-    emphasisLeft = eL;
-    emphasisRight = eR;
-    deEmphasisLeft = dL;
-    deEmphasisRight = dR;
-    tiltLowLeft = lowL;
-    tiltLowRight = lowR;
-    tiltHighLeft = highL;
-    tiltHighRight = highR;
+    emphasis = e;
+    deEmphasis = d;
+    tiltLow = low;
+    tiltHigh = high;
 }

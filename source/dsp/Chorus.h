@@ -2,6 +2,7 @@
 
 #include "SineLfo.h"
 #include "StereoChunk.h"
+#include "StereoValue.h"
 
 // Two-voice stereo chorus: each channel feeds two short lines whose read
 // points sweep in opposite phase. The lines hold a pre-emphasised signal that
@@ -55,9 +56,10 @@ private:
     float* lineBRight = nullptr;
     double writePosition = 0.0;
 
+    // Both channels' filter states side by side.
     SineLfo lfo;
-    double emphasisLeft = 0.0, emphasisRight = 0.0;
-    double deEmphasisLeft = 0.0, deEmphasisRight = 0.0;
-    double tiltLowLeft = 0.0, tiltLowRight = 0.0;
-    double tiltHighLeft = 0.0, tiltHighRight = 0.0;
+    StereoValue emphasis {};
+    StereoValue deEmphasis {};
+    StereoValue tiltLow {};
+    StereoValue tiltHigh {};
 };

@@ -1,35 +1,24 @@
 #include "InputStage.h"
 
-namespace
-{
-double runCascade (std::array<PeakingFilter, 3>& filters, double x)
-{
-    for (auto& filter : filters)
-        x = filter.process (x);
-    return x;
-}
-} // namespace
-
 void InputStage::prepare (double sampleRate)
 {
-    for (std::size_t i = 0; i < left.size(); ++i)
-    {
-        left[i].prepare (leftCentresHz[i], sampleRate);
-        right[i].prepare (rightCentresHz[i], sampleRate);
-    }
+    for (std::size_t i = 0; i < filters.size(); ++i)
+        filters[i].prepare (leftCentresHz[i], rightCentresHz[i], sampleRate);
 }
 
 void InputStage::process (StereoChunk& signal, int numSamples)
 {
-    // Local copies, so that the filters' states stay in registers while the
+    // A local copy, so that the filters' states stay in registers while the
     // loop writes the chunk.
-    auto leftFilters = left;
-    auto rightFilters = right;
-    for (int k = 0; k < numSamples; ++k)
+    auto cascade = filters;
+    for (int n = 0; n < numSamples; ++n)
     {
-        signal.left[k] = runCascade (leftFilters, signal.left[k]) * outputGain;
-        signal.right[k] = runCascade (rightFilters, signal.right[k]) * outputGain;
+        StereoValue x = stereo (signal.left[n], signal.right[n]);
+        for (auto& filter : cascade)
+            x = filter.process (x);
+        x = x * outputGain;
+        signal.left[n] = x[0];
+        signal.right[n] = x[1];
     }
-    left = leftFilters;
-    right = rightFilters;
+    filters = cascade;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PeakingFilter.h"
 #include "StereoChunk.h"
+#include "StereoPeakingFilter.h"
 
 #include <array>
 #include <cstddef>
@@ -20,10 +20,9 @@ public:
     // The block's input samples in, the conditioned signals out.
     void process (StereoChunk& signal, int numSamples);
 
-    const PeakingFilter& leftFilter (std::size_t i) const { return left[i]; }
-    const PeakingFilter& rightFilter (std::size_t i) const { return right[i]; }
+    // The filters in the order the signal passes them.
+    const StereoPeakingFilter& filter (std::size_t i) const { return filters[i]; }
 
 private:
-    std::array<PeakingFilter, 3> left;
-    std::array<PeakingFilter, 3> right;
+    std::array<StereoPeakingFilter, 3> filters;
 };

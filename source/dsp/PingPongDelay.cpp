@@ -34,8 +34,7 @@ void PingPongDelay::prepare (float* left, float* right, double lineFloats, doubl
 
     writePosition = 0.0;
     lfo.prepare (rateHz, rate);
-    tapLowLeft = tapLowRight = 0.0;
-    echoLeft = echoRight = 0.0;
+    tapLow = echo = StereoValue {};
 }
 
 void PingPongDelay::setDelayTime (double delayTimeMs) { delay = delaySamplesFor (delayTimeMs, sampleRate, length); }
@@ -50,39 +49,35 @@ void PingPongDelay::process (StereoChunk& signal, const double* feedback, const 
     const double a = highPassCoefficient;
     const double b = lowPassCoefficient;
     double w = writePosition;
-    double hL = tapLowLeft, hR = tapLowRight;
-    double bL = echoLeft, bR = echoRight;
+    StereoValue low = tapLow, band = echo;
 
     for (int n = 0; n < numSamples; ++n)
     {
-        const double cL = signal.left[n];
-        const double cR = signal.right[n];
+        const StereoValue c = stereo (signal.left[n], signal.right[n]);
 
         // The channels are swept in opposite directions.
-        const double tapL = readInterpolated (lineLeft, length, readPosition (w, delay, sweep[n], length));
-        const double tapR = readInterpolated (lineRight, length, readPosition (w, delay, -sweep[n], length));
+        const StereoValue tap = readInterpolated (lineLeft, lineRight, length, readPosition (w, delay, sweep[n], length),
+                                                  readPosition (w, delay, -sweep[n], length));
 
-        const double eL = tapL - hL;
-        hL = tapL * (1.0 - a) + hL * a;
-        bL = eL * (1.0 - b) + bL * b;
-        const double eR = tapR - hR;
-        hR = tapR * (1.0 - a) + hR * a;
-        bR = eR * (1.0 - b) + bR * b;
+        const StereoValue e = tap - low;
+        low = tap * (1.0 - a) + low * a;
+        band = e * (1.0 - b) + band * b;
 
+        // Each line takes its own input and the other channel's echo.
         const double g = feedback[n];
+        const StereoValue stored = c + g * stereo (band[1], band[0]);
         const auto index = (std::size_t) w;
-        lineLeft[index] = (float) (cL + g * bR);
-        lineRight[index] = (float) (cR + g * bL);
+        lineLeft[index] = (float) stored[0];
+        lineRight[index] = (float) stored[1];
         w = EngineMath::wrapOnce (w + 1.0, length);
 
         const double mixNow = mix[n];
-        signal.left[n] = bL * outputGain * mixNow + cL * (1.0 - mixNow);
-        signal.right[n] = bR * outputGain * mixNow + cR * (1.0 - mixNow);
+        const StereoValue out = band * outputGain * mixNow + c * (1.0 - mixNow);
+        signal.left[n] = out[0];
+        signal.right[n] = out[1];
     }
 
     writePosition = w;
-    tapLowLeft = hL;
-    tapLowRight = hR;
-    echoLeft = bL;
-    echoRight = bR;
+    tapLow = low;
+    echo = band;
 }

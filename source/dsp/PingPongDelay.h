@@ -2,6 +2,7 @@
 
 #include "SineLfo.h"
 #include "StereoChunk.h"
+#include "StereoValue.h"
 
 // Stereo ping-pong delay: each channel's line takes its own input plus the
 // other channel's band-limited echo; the two read points are swept slowly in
@@ -50,7 +51,8 @@ private:
     float* lineRight = nullptr;
     double writePosition = 0.0;
 
+    // Both channels' filter states side by side.
     SineLfo lfo;
-    double tapLowLeft = 0.0, tapLowRight = 0.0; // the taps below 300 Hz, which the echoes leave out
-    double echoLeft = 0.0, echoRight = 0.0;     // the taps between 300 Hz and 6 kHz
+    StereoValue tapLow {}; // the taps below 300 Hz, which the echoes leave out
+    StereoValue echo {};   // the taps between 300 Hz and 6 kHz
 };

@@ -18,6 +18,9 @@ constexpr double crossfeedShare = 0.7;
 constexpr double directLoss = 0.3;
 
 double rateCompensation (double sampleRate) { return std::sqrt (sampleRate / ReverbFrame::baseRate); }
+
+// Below the flush threshold a state counts as silence, in each channel.
+StereoValue flushed (StereoValue state) { return stereo (EngineMath::flush (state[0]), EngineMath::flush (state[1])); }
 } // namespace
 
 double ReverbFrame::preDelaySamplesFor (double preDelayMs, double sampleRate, double lineLength)
@@ -56,8 +59,7 @@ void ReverbFrame::prepare (float* left, float* right, double lineFloats, double 
     std::fill (left, left + (std::size_t) lineFloats, 0.0f);
     std::fill (right, right + (std::size_t) lineFloats, 0.0f);
     writePosition = 0.0;
-    removedLowLeft = removedLowRight = 0.0;
-    lowPassLeft = lowPassRight = 0.0;
+    removedLow = lowPassState = StereoValue {};
 }
 
 void ReverbFrame::setParameters (double preDelayMs, double highPassHz, double lowPassKHz, double widthPercent)
@@ -73,7 +75,7 @@ void ReverbFrame::processInput (const StereoChunk& dry, StereoChunk& wet, int nu
 {
     const double h = highPass;
     double w = writePosition;
-    double sL = removedLowLeft, sR = removedLowRight;
+    StereoValue s = removedLow;
 
     for (int n = 0; n < numSamples; ++n)
     {
@@ -84,36 +86,23 @@ void ReverbFrame::processInput (const StereoChunk& dry, StereoChunk& wet, int nu
         double r = w - preDelay;
         if (r < 0.0)
             r = r + length;
-        const double pL = lineLeft[(std::size_t) r];
-        const double pR = lineRight[(std::size_t) r];
+        const StereoValue p = stereo (lineLeft[(std::size_t) r], lineRight[(std::size_t) r]);
         w = EngineMath::wrapOnce (w + 1.0, length);
 
-        sL = EngineMath::flush (sL) * (1.0 - h) + pL * h;
-        wet.left[n] = pL - sL;
-        sR = EngineMath::flush (sR) * (1.0 - h) + pR * h;
-        wet.right[n] = pR - sR;
+        s = flushed (s) * (1.0 - h) + p * h;
+        const StereoValue x = p - s;
+        wet.left[n] = x[0];
+        wet.right[n] = x[1];
     }
 
     writePosition = w;
-    removedLowLeft = sL;
-    removedLowRight = sR;
+    removedLow = s;
 }
 
 void ReverbFrame::processOutput (StereoChunk& wet, const StereoChunk& dry, const double* reverbMix, int numSamples)
 {
-    lowPassAndWiden (wet, numSamples);
-    for (int n = 0; n < numSamples; ++n)
-    {
-        const double M = reverbMix[n];
-        wet.left[n] = dry.left[n] * (1.0 - M) + wet.left[n] * M;
-        wet.right[n] = dry.right[n] * (1.0 - M) + wet.right[n] * M;
-    }
-}
-
-void ReverbFrame::lowPassAndWiden (StereoChunk& wet, int numSamples)
-{
     const double l = lowPass;
-    double qL = lowPassLeft, qR = lowPassRight;
+    StereoValue q = lowPassState;
 
     // At width 100 % the channels pass as they are; otherwise a negative
     // width swaps them, and the crossfeed narrows (or, beyond 100 %, widens).
@@ -124,22 +113,21 @@ void ReverbFrame::lowPassAndWiden (StereoChunk& wet, int numSamples)
 
     for (int n = 0; n < numSamples; ++n)
     {
-        qL = EngineMath::flush (qL) * (1.0 - l) + wet.left[n] * l;
-        qR = EngineMath::flush (qR) * (1.0 - l) + wet.right[n] * l;
-        if (unity)
+        q = flushed (q) * (1.0 - l) + stereo (wet.left[n], wet.right[n]) * l;
+
+        StereoValue widened = q;
+        if (! unity)
         {
-            wet.left[n] = qL;
-            wet.right[n] = qR;
+            const StereoValue direct = swap ? stereo (q[1], q[0]) : q;
+            const StereoValue crossed = stereo (direct[1], direct[0]);
+            widened = k * direct + m * crossed;
         }
-        else
-        {
-            const double a = swap ? qR : qL;
-            const double b = swap ? qL : qR;
-            wet.left[n] = k * a + m * b;
-            wet.right[n] = k * b + m * a;
-        }
+
+        const double M = reverbMix[n];
+        const StereoValue out = stereo (dry.left[n], dry.right[n]) * (1.0 - M) + widened * M;
+        wet.left[n] = out[0];
+        wet.right[n] = out[1];
     }
 
-    lowPassLeft = qL;
-    lowPassRight = qR;
+    lowPassState = q;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StereoChunk.h"
+#include "StereoValue.h"
 
 // The shared frame around whichever reverb network is selected: pre-delay and
 // high-pass before it; low-pass, stereo width and the wet/dry mix after it.
@@ -40,8 +41,6 @@ public:
     double lineLength() const { return length; }
 
 private:
-    void lowPassAndWiden (StereoChunk& wet, int numSamples);
-
     double preDelay = 0.0;  // P
     double highPass = 0.0;  // h
     double lowPass = 0.0;   // l
@@ -55,6 +54,7 @@ private:
     float* lineRight = nullptr;
     double writePosition = 0.0;
 
-    double removedLowLeft = 0.0, removedLowRight = 0.0; // the low-pass states the high-pass subtracts
-    double lowPassLeft = 0.0, lowPassRight = 0.0;
+    // Both channels' filter states side by side.
+    StereoValue removedLow {}; // the low-pass states the high-pass subtracts
+    StereoValue lowPassState {};
 };

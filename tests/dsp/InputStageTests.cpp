@@ -8,7 +8,7 @@
 
 namespace
 {
-std::complex<double> response (const PeakingFilter::Coefficients& f, double w)
+std::complex<double> response (const StereoPeakingFilter::Coefficients& f, double w)
 {
     const std::complex<double> z1 = std::polar (1.0, -w);
     return (f.b0 + f.b1 * z1 + f.b2 * z1 * z1) / (1.0 + f.a1 * z1 + f.a2 * z1 * z1);
@@ -17,16 +17,16 @@ std::complex<double> response (const PeakingFilter::Coefficients& f, double w)
 
 TEST (InputStage, EveryFilterCutsSixDecibelsAtItsCentreAndPassesDc)
 {
-    const double centreGain = PeakingFilter::gainFactor * PeakingFilter::gainFactor; // -6 dB
+    const double centreGain = StereoPeakingFilter::gainFactor * StereoPeakingFilter::gainFactor; // -6 dB
     for (double sr : { 22050.0, 44100.0, 48000.0, 96000.0 })
     {
         InputStage stage;
         stage.prepare (sr);
         for (size_t i = 0; i < 3; ++i)
         {
-            const struct { const PeakingFilter::Coefficients& filter; double centre; } cases[] = {
-                { stage.leftFilter (i).coefficients(), InputStage::leftCentresHz[i] },
-                { stage.rightFilter (i).coefficients(), InputStage::rightCentresHz[i] },
+            const struct { StereoPeakingFilter::Coefficients filter; double centre; } cases[] = {
+                { stage.filter (i).leftCoefficients(), InputStage::leftCentresHz[i] },
+                { stage.filter (i).rightCoefficients(), InputStage::rightCentresHz[i] },
             };
             for (const auto& c : cases)
             {
@@ -46,7 +46,7 @@ TEST (InputStage, CoefficientsFollowThePeakingFormulas)
         InputStage stage;
         stage.prepare (sr);
         const reference::Peaking expected (1920.0, sr);
-        const auto& actual = stage.leftFilter (2).coefficients();
+        const auto actual = stage.filter (2).leftCoefficients();
         EXPECT_EQ (actual.b0, expected.b0);
         EXPECT_EQ (actual.b1, expected.b1);
         EXPECT_EQ (actual.b2, expected.b2);
