@@ -60,3 +60,40 @@ double mandatedCallsNanoseconds (int reverbType, double sampleRate, const std::v
     sink = sum;
     return elapsed / (double) input.size();
 }
+
+double bloomChainNanoseconds (double sampleRate, const std::vector<float>& input)
+{
+    constexpr int activeStages = 20, averagedStages = 14;
+    double stored[activeStages], memory[2][activeStages] {};
+    for (int k = 0; k < activeStages; ++k)
+        stored[k] = (double) input[(size_t) k % input.size()];
+    const int cycleLength = std::clamp ((int) std::floor (sampleRate / 44100.0), 1, 4);
+    double a = 0.0, b = 0.0, sum = 0.0;
+
+    const double start = threadCpuNanoseconds();
+    for (size_t n = (size_t) cycleLength - 1; n < input.size(); n += (size_t) cycleLength)
+    {
+        a = std::sin ((double) input[n] + 0.5 * a);
+        b = std::sin (-(double) input[n] + 0.5 * b);
+        for (int k = 0; k < activeStages; ++k)
+        {
+            const double r = stored[k];
+            const double w = a - 0.5 * r, w2 = b - 0.5 * r;
+            a = r + 0.5 * w;
+            b = r + 0.5 * w2;
+            if (k >= activeStages - averagedStages)
+            {
+                const double previousA = memory[0][k], previousB = memory[1][k];
+                memory[0][k] = a;
+                memory[1][k] = b;
+                a = (a + previousA) / 2.0;
+                b = (b + previousB) / 2.0;
+            }
+        }
+        sum += std::asin (std::clamp (a, -1.0, 1.0)) + std::asin (std::clamp (b, -1.0, 1.0));
+    }
+    const double elapsed = threadCpuNanoseconds() - start;
+    sink = sum;
+    return elapsed / (double) input.size();
+}
+

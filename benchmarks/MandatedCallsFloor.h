@@ -10,3 +10,13 @@
 //   Dattorro: the two tank LFOs' sines.
 // Returns the CPU nanoseconds per host sample of one pass over the input.
 double mandatedCallsNanoseconds (int reverbType, double sampleRate, const std::vector<float>& input);
+
+// The serial chain the written steps impose on Bloom: every network step
+// takes the sine of its input plus the previous step's output, runs it
+// through the active all-passes one after the other (each needs the one
+// before) and feeds the result back; no code can overlap one step with the
+// next. This runs that chain alone, for the default settings (20 active
+// stages, 14 of them averaged, feedback 0.5), with values in registers
+// instead of lines, and returns the CPU nanoseconds per host sample.
+double bloomChainNanoseconds (double sampleRate, const std::vector<float>& input);
+

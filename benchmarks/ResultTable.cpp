@@ -45,19 +45,22 @@ void ResultTable::printHeader (int runs, double seconds) const
                  std::thread::hardware_concurrency(), __VERSION__);
     std::printf ("ns per stereo sample, minimum / median of %d runs of %.2f s of noise, CPU time of the thread\n\n", runs,
                  seconds);
-    std::printf ("%-8s %6s %5s | %15s %5s | %15s | %7s | %5s %6s | %15s | %8s | %4s %6s\n", "", "", "", "engine", "",
-                 "literal", "speed-", "floor", "engine", "block, us", "decayed", "", "");
-    std::printf ("%-8s %6s %5s | %7s %7s %5s | %7s %7s | %7s | %5s %6s | %7s %7s | %8s | %4s %6s\n", "type", "rate", "block",
-                 "min", "median", "x RT", "min", "median", "up", "ns", "/floor", "14 chg", "plain", "silence", "bits",
-                 "allocs");
+    std::printf ("%-8s %6s %5s | %15s %5s | %15s | %7s | %5s %6s %6s | %15s | %8s | %4s %6s\n", "", "", "", "engine", "",
+                 "literal", "speed-", "floor", "engine", "serial", "block, us", "decayed", "", "");
+    std::printf ("%-8s %6s %5s | %7s %7s %5s | %7s %7s | %7s | %5s %6s %6s | %7s %7s | %8s | %4s %6s\n", "type", "rate",
+                 "block", "min", "median", "x RT", "min", "median", "up", "ns", "/floor", "ns", "14 chg", "plain", "silence",
+                 "bits", "allocs");
     std::fflush (stdout);
 }
 
 void ResultTable::printRow (const Row& r) const
 {
-    std::printf ("%-8s %6.0f %5d | %7.1f %7.1f %5.0f | %7.1f %7.1f | %6.2fx | %5.1f %6.2f | %7.1f %7.1f | %7.1f%s | %4s %6ld\n",
+    char serial[16] = "     -";
+    if (r.serialNanoseconds > 0.0)
+        std::snprintf (serial, sizeof serial, "%6.1f", r.serialNanoseconds);
+    std::printf ("%-8s %6.0f %5d | %7.1f %7.1f %5.0f | %7.1f %7.1f | %6.2fx | %5.1f %6.2f %s | %7.1f %7.1f | %7.1f%s | %4s %6ld\n",
                  r.type, r.sampleRate, r.blockSize, r.engine.minimum, r.engine.median, r.realtimeFactor(),
-                 r.literal.minimum, r.literal.median, r.speedUp(), r.floorNanoseconds, r.overFloor(),
+                 r.literal.minimum, r.literal.median, r.speedUp(), r.floorNanoseconds, r.overFloor(), serial,
                  r.changeBlockMicros, r.plainBlockMicros, r.silenceNanoseconds, r.silenceDecayed ? " " : "*",
                  r.identical ? "same" : "DIFF", r.allocations);
     std::fflush (stdout);
@@ -65,7 +68,9 @@ void ResultTable::printRow (const Row& r) const
 
 void ResultTable::printFooter() const
 {
-    std::printf ("\nspeed-up: literal min / engine min; /floor: engine min / floor; x RT: seconds of audio per second "
+    std::printf ("\nspeed-up: literal min / engine min; floor: the sines and arc sines the written steps make per "
+                 "sample, alone;\n/floor: engine min / floor; serial: Bloom's chain of sine, all-passes and feedback "
+                 "alone, which one step\ncannot begin before the last has ended; x RT: seconds of audio per second "
                  "(engine min).\n14 chg: a block in which all fourteen parameters change (the reverb type back to this "
                  "row's),\nplain: the block after it; decayed silence: after the output has been exact zeros for a "
                  "second\n(* where twenty minutes of silence did not get there); bits: engine and literal outputs "
@@ -78,12 +83,12 @@ bool ResultTable::writeCsv (const std::string& path) const
     if (file == nullptr)
         return false;
     std::fprintf (file, "type,rate,block,engine_ns_min,engine_ns_median,realtime_factor,literal_ns_min,literal_ns_median,"
-                        "speed_up,floor_ns,engine_over_floor,change_block_us,plain_block_us,decayed_silence_ns,"
+                        "speed_up,floor_ns,engine_over_floor,serial_ns,change_block_us,plain_block_us,decayed_silence_ns,"
                         "silence_decayed,identical,allocations\n");
     for (const auto& r : rows)
-        std::fprintf (file, "%s,%.0f,%d,%.3f,%.3f,%.1f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%d,%d,%ld\n", r.type,
+        std::fprintf (file, "%s,%.0f,%d,%.3f,%.3f,%.1f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%d,%d,%ld\n", r.type,
                       r.sampleRate, r.blockSize, r.engine.minimum, r.engine.median, r.realtimeFactor(), r.literal.minimum,
-                      r.literal.median, r.speedUp(), r.floorNanoseconds, r.overFloor(), r.changeBlockMicros,
+                      r.literal.median, r.speedUp(), r.floorNanoseconds, r.overFloor(), r.serialNanoseconds, r.changeBlockMicros,
                       r.plainBlockMicros, r.silenceNanoseconds, r.silenceDecayed ? 1 : 0, r.identical ? 1 : 0,
                       r.allocations);
     return std::fclose (file) == 0;

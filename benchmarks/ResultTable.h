@@ -20,6 +20,7 @@ struct Row
     int blockSize = 0;
     Stats engine, literal;
     double floorNanoseconds = 0.0;
+    double serialNanoseconds = 0.0; // Bloom's serial chain; 0 where there is none worth a figure
     double changeBlockMicros = 0.0, plainBlockMicros = 0.0;
     double silenceNanoseconds = 0.0;
     bool silenceDecayed = false;

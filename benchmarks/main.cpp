@@ -232,6 +232,10 @@ void measure (int reverbType, double sampleRate, const Options& o, ResultTable& 
     for (int run = 0; run < o.runs; ++run)
         floorRuns.push_back (mandatedCallsNanoseconds (reverbType, sampleRate, input.left));
     const double floorNanoseconds = Stats::of (floorRuns).minimum;
+    std::vector<double> serialRuns;
+    for (int run = 0; reverbType == 1 && run < o.runs; ++run)
+        serialRuns.push_back (bloomChainNanoseconds (sampleRate, input.left));
+    const double serialNanoseconds = Stats::of (serialRuns).minimum;
 
     std::vector<Row> rows;
     for (int blockSize : o.blocks)
@@ -241,6 +245,7 @@ void measure (int reverbType, double sampleRate, const Options& o, ResultTable& 
         row.sampleRate = sampleRate;
         row.blockSize = blockSize;
         row.floorNanoseconds = floorNanoseconds;
+        row.serialNanoseconds = serialNanoseconds;
         row.identical = identical;
 
         const long allocationsBefore = allocationsInProcessBlock;

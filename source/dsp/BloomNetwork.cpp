@@ -83,7 +83,7 @@ void BloomNetwork::prepare (float* region)
 
 void BloomNetwork::updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen)
 {
-    activeStageCount = std::floor (stageCountScale * reverbSize / 100.0);
+    activeStageCount = std::floor (EngineMath::fractionOfPercent (stageCountScale * reverbSize));
     averagingLimit = std::floor ((1.0 - EngineMath::fractionOfPercent (reverbDampen)) * activeStageCount);
     gain = feedbackGainFor (EngineMath::fractionOfPercent (reverbDecay));
 

@@ -80,9 +80,9 @@ void DattorroNetwork::prepare (float* region, double sampleRate)
 
 void DattorroNetwork::updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen)
 {
-    size = minSizeScale + sizeScaleRange * reverbSize / 100.0;
-    decay = minDecay + decayRange * reverbDecay / 100.0;
-    damping = minDamping + dampingRange * reverbDampen / 100.0;
+    size = minSizeScale + EngineMath::fractionOfPercent (sizeScaleRange * reverbSize);
+    decay = minDecay + EngineMath::fractionOfPercent (decayRange * reverbDecay);
+    damping = minDamping + EngineMath::fractionOfPercent (dampingRange * reverbDampen);
 
     for (Line line : { leftModulated, rightModulated })
         modulatedReach[line] = sensibleReach (baseDelay (line) * size, line);

@@ -1,10 +1,17 @@
 #pragma once
 
-// Plain re-derivations of the three reverb networks, written straight from
-// their formulas with lines of their own (queues of pending samples, integer
-// ring indices, whole histories) and the C library's rand(), for the golden
-// tests. Deliberately independent of the engine's classes; none of them has
-// the engine's runaway guards.
+// The three reverb networks for the golden tests, with no code shared with
+// the engine and none of its runaway guards.
+//
+// Re-derived independently: how each network's lines hold their samples.
+// Verbity2's lines are queues of pending samples (a line of length L gives
+// back what it was given floor(L) steps before), with no positions, wraps or
+// buffer layout; Bloom's stages are their difference equations over the
+// whole history each stage stored; the plate uses ring buffers with integer
+// indices and modular arithmetic; Verbity2's draws come from the C library's
+// rand() itself. Transcribed from the written steps: the formulas and their
+// order of operations (coefficients, mixes, damping, saturation, feedback,
+// sine and arc sine, knee), which the bits depend on.
 
 #include <algorithm>
 #include <cmath>

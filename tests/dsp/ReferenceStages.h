@@ -1,8 +1,16 @@
 #pragma once
 
-// Plain re-derivations of the engine's stages, written straight from their
-// formulas with their own delay lines, for the golden tests. Deliberately
-// independent of the engine's classes.
+// The input stage, chorus, delay and reverb frame for the golden tests,
+// transcribed from their written steps: one statement per step, in the
+// written order, one channel after the other, with lines and positions of
+// their own and no code shared with the engine.
+//
+// What is transcribed, not derived: every formula and its order of
+// operations (the bits depend on it, so it cannot be written another way).
+// What is independent: the structure around the formulas - plain scalar
+// code without chunks, vector lanes, shared write positions or loops split
+// by stage. A step the engine leaves out, reorders or wires to the wrong
+// state shows up; a misreading of a step shared by both does not.
 
 #include <algorithm>
 #include <cmath>
