@@ -1,5 +1,7 @@
 #include "FactoryPresetInstaller.h"
 
+#include "AtomicFile.h"
+
 #include "BinaryData.h"
 
 namespace
@@ -54,22 +56,6 @@ void FactoryPresetInstaller::installMissingPresetsInto (const juce::File& folder
     {
         const auto target = folder.getChildFile (juce::String (preset.displayName) + factoryPresetExtension);
         if (! target.exists())
-            writeAtomically (target, preset);
+            AtomicFile::write (target, preset.data, (size_t) preset.size, installBufferSize);
     }
-}
-
-void FactoryPresetInstaller::writeAtomically (const juce::File& target, const FactoryPreset& preset)
-{
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temporary.getFile(), installBufferSize);
-        if (! out.openedOk() || ! out.write (preset.data, (size_t) preset.size))
-            return;
-        out.flush();
-        if (out.getStatus().failed())
-            return;
-    }
-
-    temporary.overwriteTargetFileWithTemporary();
 }

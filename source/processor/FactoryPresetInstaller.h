@@ -30,7 +30,4 @@ public:
     static void installMissingPresets();
 
     static void installMissingPresetsInto (const juce::File& folder);
-
-private:
-    static void writeAtomically (const juce::File& target, const FactoryPreset& preset);
 };

@@ -1,5 +1,7 @@
 #include "PluginState.h"
 
+#include "AtomicFile.h"
+
 namespace
 {
 const juce::Identifier paramIdAttribute { "id" };
@@ -69,5 +71,10 @@ bool PluginState::applyXml (juce::AudioProcessorValueTreeState& parameters, cons
 bool PluginState::writeUserPreset (juce::AudioProcessorValueTreeState& parameters, const juce::File& file)
 {
     const auto document = createDocument (parameters);
-    return document != nullptr && document->writeTo (file);
+    if (document == nullptr)
+        return false;
+
+    juce::MemoryOutputStream text;
+    document->writeTo (text);
+    return AtomicFile::write (file, text.getData(), text.getDataSize());
 }

@@ -1,11 +1,12 @@
 // lumaire-editor-snapshot: builds the processor and its editor without a host
 // and writes what a user would see as PNG files: the default window, the
-// preset column open, a changed setting, and the window drawn at twice the
-// pixels as on a 2x desktop.
+// preset column open with a factory preset loaded, a changed setting, and the
+// window drawn at twice the pixels as on a 2x desktop.
 
 #include "FactoryPresetInstaller.h"
 #include "LumaireVerbProcessor.h"
 #include "PluginState.h"
+#include "SMPresetPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,6 +33,15 @@ void clickPresetsButton (juce::Component& editor)
             button->onClick();
 }
 
+void loadPreset (juce::Component& editor, const juce::String& name)
+{
+    for (auto* child : editor.getChildren())
+        if (auto* panel = dynamic_cast<SMPresetPanel*> (child))
+            for (int row = 0; row < panel->getRows().size(); ++row)
+                if (panel->getRows()[row].name == name)
+                    panel->loadRow (row);
+}
+
 void setParameter (LumaireVerbProcessor& processor, const char* id, float value)
 {
     auto* parameter = processor.parameters.getParameter (id);
@@ -42,7 +52,7 @@ int run (const juce::File& outputFolder)
 {
     outputFolder.createDirectory();
 
-    LumaireVerbProcessor processor;
+    LumaireVerbProcessor processor, defaults;
     PluginState::writeUserPreset (processor.parameters,
                                   FactoryPresetInstaller::browserPresetFolder().getChildFile ("My Default.preset"));
 
@@ -52,9 +62,12 @@ int run (const juce::File& outputFolder)
         ok &= writePng (*editor, 1.0f, outputFolder.getChildFile ("editor-default.png"));
         ok &= writePng (*editor, 2.0f, outputFolder.getChildFile ("editor-default-scale2.png"));
         clickPresetsButton (*editor);
+        loadPreset (*editor, "Long Verb");
         ok &= writePng (*editor, 1.0f, outputFolder.getChildFile ("editor-presets.png"));
         ok &= writePng (*editor, 2.0f, outputFolder.getChildFile ("editor-presets-scale2.png"));
     }
+
+    PluginState::applyXml (processor.parameters, *PluginState::createDocument (defaults.parameters));
 
     setParameter (processor, "reverbType", 2.0f);
     setParameter (processor, "reverbDecay", 90.0f);

@@ -1,0 +1,104 @@
+#include "PresetFiles.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr int maxMarkupOpenings = 256; // a state document has fifteen elements
+constexpr size_t maxFileNameBytes = 255;
+const juce::String userPresetExtension { ".preset" };
+const char xmlDeclarationStart[] = "<?xml";
+
+bool isRegularFileWithinLimit (const juce::File& file)
+{
+    struct stat info;
+    return stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode)
+           && info.st_size <= PresetFiles::maxFileSize;
+}
+
+bool isControlCharacter (juce::juce_wchar c)
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
+}
+} // namespace
+
+std::optional<juce::MemoryBlock> PresetFiles::readBounded (const juce::File& file)
+{
+    // A FIFO or device would block or never end; anything else above the
+    // limit is not a preset.
+    if (! isRegularFileWithinLimit (file))
+        return std::nullopt;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return std::nullopt;
+
+    juce::MemoryBlock data;
+    in.readIntoMemoryBlock (data, (ssize_t) maxFileSize + 1);
+    if (in.getStatus().failed() || (juce::int64) data.getSize() > maxFileSize)
+        return std::nullopt;
+    return data;
+}
+
+std::optional<juce::String> PresetFiles::readUserPreset (const juce::File& file)
+{
+    const auto data = readBounded (file);
+    if (! data.has_value())
+        return std::nullopt;
+    return juce::String::createStringFromData (data->getData(), (int) data->getSize());
+}
+
+std::optional<juce::String> PresetFiles::readFactoryPreset (const juce::File& file)
+{
+    const auto data = readBounded (file);
+    if (! data.has_value())
+        return std::nullopt;
+    return documentInFactoryData (data->getData(), data->getSize());
+}
+
+std::optional<juce::String> PresetFiles::documentInFactoryData (const void* data, size_t size)
+{
+    const auto declarationLength = std::strlen (xmlDeclarationStart);
+    if (data == nullptr || size <= declarationLength)
+        return std::nullopt;
+
+    const auto* begin = static_cast<const unsigned char*> (data);
+    const auto* end = begin + size;
+    const auto* start = std::search (begin, end, xmlDeclarationStart, xmlDeclarationStart + declarationLength);
+    if (start == end)
+        return std::nullopt;
+
+    const auto* stop = std::find (start, end, (unsigned char) 0);
+    std::vector<juce::juce_wchar> characters (start, stop);
+    characters.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (characters.data()));
+}
+
+std::unique_ptr<juce::XmlElement> PresetFiles::parseDocument (const juce::String& text)
+{
+    if (text.length() > maxFileSize || text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return nullptr;
+
+    int markupOpenings = 0;
+    for (auto c : text)
+        if (c == '<' && ++markupOpenings > maxMarkupOpenings)
+            return nullptr;
+
+    return juce::parseXML (text);
+}
+
+bool PresetFiles::isSafeName (const juce::String& name)
+{
+    if (name.trim().isEmpty() || name.startsWithChar ('.') || name.contains ("..") || name.containsAnyOf ("/\\"))
+        return false;
+
+    for (auto c : name)
+        if (isControlCharacter (c))
+            return false;
+
+    return (name + userPresetExtension).getNumBytesAsUTF8() <= maxFileNameBytes;
+}
