@@ -77,6 +77,21 @@ void ResultTable::printFooter() const
                  "bit-identical;\nallocs: heap allocations inside the processor's processBlock.\n");
 }
 
+double TinyRow::worstAgainstSilence() const
+{
+    return *std::max_element (std::begin (nanoseconds) + 1, std::end (nanoseconds)) / nanoseconds[0];
+}
+
+void ResultTable::printTinyInputs() const
+{
+    std::printf ("\nInput far below hearing, ns per stereo sample (minimum of the runs), against silence\n\n");
+    std::printf ("%-8s %6s %5s | %8s %8s %9s %8s | %9s\n", "type", "rate", "block", "silence", "1e-38", "subnormal",
+                 "DC 1e-30", "worst/sil");
+    for (const auto& r : tinyRows)
+        std::printf ("%-8s %6.0f %5d | %8.1f %8.1f %9.1f %8.1f | %9.2f\n", r.type, r.sampleRate, r.blockSize, r.nanoseconds[0],
+                     r.nanoseconds[1], r.nanoseconds[2], r.nanoseconds[3], r.worstAgainstSilence());
+}
+
 bool ResultTable::writeCsv (const std::string& path) const
 {
     std::FILE* file = std::fopen (path.c_str(), "w");

@@ -32,8 +32,20 @@ struct Row
     double overFloor() const { return engine.minimum / floorNanoseconds; }
 };
 
-// The benchmark's one table, printed row by row as the rows come in, and
-// optionally written as CSV.
+// The cost of input far below hearing, against silence, in ns per stereo
+// sample: silence, 1e-38 noise, subnormal noise, a constant 1e-30.
+struct TinyRow
+{
+    const char* type = "";
+    double sampleRate = 0.0;
+    int blockSize = 0;
+    double nanoseconds[4] {};
+
+    double worstAgainstSilence() const;
+};
+
+// The benchmark's table, printed row by row as the rows come in, and
+// optionally written as CSV; then the small table of tiny inputs.
 class ResultTable
 {
 public:
@@ -41,10 +53,13 @@ public:
     void printRow (const Row& row) const;
     void printFooter() const;
     void add (const Row& row) { rows.push_back (row); }
+    void add (const TinyRow& row) { tinyRows.push_back (row); }
+    void printTinyInputs() const;
 
     bool writeCsv (const std::string& path) const;
     bool allIdenticalWithoutAllocations() const;
 
 private:
     std::vector<Row> rows;
+    std::vector<TinyRow> tinyRows;
 };

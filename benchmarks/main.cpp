@@ -6,7 +6,8 @@
 //   - the floor: the library calls the written steps make per sample, alone;
 //   - the cost of a block in which all fourteen parameters change;
 //   - the cost of silence once a tail has decayed to exact zeros;
-//   - the heap allocations made inside processBlock (must be 0).
+//   - the heap allocations made inside processBlock (must be 0);
+// and, in a second table, the cost of input far below hearing against silence.
 //
 //   lumaire-benchmark [--runs N] [--seconds S] [--type NAME]... [--rate HZ]...
 //                     [--block N]... [--no-silence] [--csv FILE]
@@ -213,6 +214,44 @@ void measureDecayedSilence (BenchmarkRig& rig, double sampleRate, int blockSize,
     row.silenceDecayed = decayed;
 }
 
+// Input far below hearing: silence, noise of normal floats near the smallest
+// (1e-38), noise of subnormal floats (1e-40), and a constant 1e-30. The
+// processor flushes subnormals to zero, so none of them may cost more than
+// silence.
+void measureTinyInputs (int reverbType, double sampleRate, int blockSize, const Options& o, ResultTable& table)
+{
+    const auto length = (size_t) (o.seconds * sampleRate);
+    const auto scaled = [&] (float amplitude, std::uint32_t seed) {
+        auto signal = noise (length, seed);
+        for (auto& x : signal)
+            x *= 2.0f * amplitude;
+        return signal;
+    };
+    const StereoSignal inputs[] = {
+        { std::vector<float> (length, 0.0f), std::vector<float> (length, 0.0f) },
+        { scaled (1.0e-38f, 3u), scaled (1.0e-38f, 4u) },
+        { scaled (1.0e-40f, 5u), scaled (1.0e-40f, 6u) },
+        { std::vector<float> (length, 1.0e-30f), std::vector<float> (length, 1.0e-30f) },
+    };
+
+    TinyRow row;
+    row.type = typeNames[reverbType];
+    row.sampleRate = sampleRate;
+    row.blockSize = blockSize;
+    for (size_t i = 0; i < std::size (inputs); ++i)
+    {
+        BenchmarkRig rig (reverbType, sampleRate);
+        std::vector<double> runs;
+        for (int run = 0; run < o.runs; ++run)
+        {
+            StereoSignal signal = inputs[i];
+            runs.push_back (timedEngine ([&] { rig.playEngine (signal.left, signal.right, blockSize); }) / (double) length);
+        }
+        row.nanoseconds[i] = Stats::of (runs).minimum;
+    }
+    table.add (row);
+}
+
 void measure (int reverbType, double sampleRate, const Options& o, ResultTable& table)
 {
     const auto length = (size_t) (o.seconds * sampleRate);
@@ -317,6 +356,14 @@ int main (int argc, char** argv)
         for (double rate : options.rates)
             measure (type, rate, options, table);
     table.printFooter();
+
+    for (int type : options.types)
+        for (double rate : options.rates)
+        {
+            const bool has512 = std::find (options.blocks.begin(), options.blocks.end(), 512) != options.blocks.end();
+            measureTinyInputs (type, rate, has512 ? 512 : options.blocks.front(), options, table);
+        }
+    table.printTinyInputs();
 
     if (! options.csvPath.empty() && ! table.writeCsv (options.csvPath))
     {

@@ -15,13 +15,6 @@ constexpr struct { double above, gain; } gainSteps[] = {
     { 0.99, 1.0 }, { 0.5, 0.5 }, { 0.25, 0.25 }, { 0.125, 0.125 }, { 0.0625, 0.0625 },
 };
 
-double feedbackGainFor (double d)
-{
-    for (const auto& step : gainSteps)
-        if (d > step.above)
-            return step.gain;
-    return 0.0;
-}
 
 double clampToUnit (double v) { return std::min (std::max (v, -1.0), 1.0); }
 
@@ -57,6 +50,15 @@ double average (double value, double& memory)
 }
 } // namespace
 
+double BloomNetwork::feedbackGainFor (double reverbDecay)
+{
+    const double d = EngineMath::fractionOfPercent (reverbDecay);
+    for (const auto& step : gainSteps)
+        if (d > step.above)
+            return step.gain;
+    return 0.0;
+}
+
 void BloomNetwork::prepare (float* region)
 {
     std::fill (region, region + regionLength, 0.0f);
@@ -85,7 +87,7 @@ void BloomNetwork::updateCoefficients (double reverbSize, double reverbDecay, do
 {
     activeStageCount = std::floor (EngineMath::fractionOfPercent (stageCountScale * reverbSize));
     averagingLimit = std::floor ((1.0 - EngineMath::fractionOfPercent (reverbDampen)) * activeStageCount);
-    gain = feedbackGainFor (EngineMath::fractionOfPercent (reverbDecay));
+    gain = feedbackGainFor (reverbDecay);
 
     // Stage k is active while Z >= k and averaged while A > k: the active
     // stages are the lowest Z, the averaged ones the lowest A - 1.

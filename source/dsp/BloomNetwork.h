@@ -36,6 +36,9 @@ public:
     // The delay of stage k (1..26) in network steps.
     static double stageDelay (int k) { return bloomStageDelays[k - 1]; }
 
+    // The feedback gain g that a decay (percent) picks: 0, 1/16, 1/8, 1/4, 1/2 or 1.
+    static double feedbackGainFor (double reverbDecay);
+
     double activeStages() const { return activeStageCount; }
     double averagingThreshold() const { return averagingLimit; }
     double feedbackGain() const { return gain; }

@@ -4,6 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+
+namespace
+{
+// A sample that is not a number or is infinite (from a broken plug-in before
+// this one, or a damaged file) would enter every feedback loop and leave
+// them so for good. It counts as silence instead, so the output is finite
+// from that sample on while what the lines already hold rings on.
+double finiteOrSilence (float sample) { return std::isfinite (sample) ? (double) sample : 0.0; }
+} // namespace
 
 void LumaireVerbDSP::setSliderInput (int number, double value)
 {
@@ -47,17 +57,6 @@ void LumaireVerbDSP::prepareStages()
     dattorro.prepare (regionAt (layout.dattorroBase), sampleRate);
 }
 
-LumaireVerbDSP::Network LumaireVerbDSP::networkFor (double reverbTypeValue)
-{
-    if (EngineMath::equal (reverbTypeValue, 0.0))
-        return Network::verbity2;
-    if (EngineMath::equal (reverbTypeValue, 1.0))
-        return Network::bloom;
-    if (EngineMath::equal (reverbTypeValue, 2.0))
-        return Network::dattorro;
-    return Network::none;
-}
-
 void LumaireVerbDSP::slider()
 {
     const auto input = [this] (SliderInput number) { return getSliderInput (number); };
@@ -65,7 +64,7 @@ void LumaireVerbDSP::slider()
     chorus.setParameters (input (chorusLevel), input (chorusEQ));
     controls.setTargets (input (reverbMix), input (delayMix), input (delayFeedback));
     delay.setDelayTime (input (delayTime));
-    network = networkFor (input (reverbType));
+    network = reverbTypeFor (input (reverbType));
     frame.setParameters (input (preDelay), input (highPass), input (lowPass), input (width));
     cycle.restart (sampleRate);
 
@@ -74,13 +73,38 @@ void LumaireVerbDSP::slider()
     dattorro.updateCoefficients (input (reverbSize), input (reverbDecay), input (reverbDampen));
 }
 
+double LumaireVerbDSP::tailSeconds (const std::array<double, numSliderInputs>& inputs, double sampleRate)
+{
+    const auto input = [&inputs] (SliderInput number) { return inputs[(std::size_t) (number - 1)]; };
+    ReverbTail::Settings settings;
+    settings.reverbType = input (reverbType);
+    settings.reverbSize = input (reverbSize);
+    settings.reverbDecay = input (reverbDecay);
+    settings.reverbDampen = input (reverbDampen);
+    settings.reverbMix = input (reverbMix);
+    settings.preDelayMs = input (preDelay);
+    settings.delayTimeMs = input (delayTime);
+    settings.delayFeedback = input (delayFeedback);
+    settings.delayMix = input (delayMix);
+    return ReverbTail::seconds (settings, sampleRate);
+}
+
 void LumaireVerbDSP::processBlock (float* const* channels, int numChannels, int numSamples)
 {
-    if (channels == nullptr || numChannels <= 0)
+    // Hosts now and then hand over a block before any preparation, or with a
+    // channel pointer missing: the block is left as it is, or the channel
+    // that is there is processed alone, as a single channel would be.
+    if (channels == nullptr || numChannels <= 0 || memory.empty())
         return;
 
     float* left = channels[0];
     float* right = numChannels > 1 ? channels[1] : channels[0];
+    if (left == nullptr)
+        left = right;
+    if (right == nullptr)
+        right = left;
+    if (left == nullptr)
+        return;
 
     cycle.clampCounter();
 
@@ -95,8 +119,8 @@ void LumaireVerbDSP::processChunk (float* left, float* right, int numSamples)
 {
     for (int n = 0; n < numSamples; ++n)
     {
-        dry.left[n] = left[n];
-        dry.right[n] = right[n];
+        dry.left[n] = finiteOrSilence (left[n]);
+        dry.right[n] = finiteOrSilence (right[n]);
     }
 
     controls.smooth (smoothed, numSamples);
@@ -106,16 +130,22 @@ void LumaireVerbDSP::processChunk (float* left, float* right, int numSamples)
 
     // With a reverb type value that selects no network the input passes
     // through unchanged, while the chorus and the delay still run.
-    if (network == Network::none)
+    if (network == ReverbType::none)
+    {
+        for (float* channel : { left, right })
+            for (int n = 0; n < numSamples; ++n)
+                if (! std::isfinite (channel[n]))
+                    channel[n] = 0.0f;
         return;
+    }
 
     frame.processInput (dry, wet, numSamples);
     switch (network)
     {
-        case Network::verbity2: verbity2.process (wet, numSamples, cycle); break;
-        case Network::bloom: bloom.process (wet, numSamples, cycle); break;
-        case Network::dattorro: dattorro.process (wet, numSamples); break;
-        case Network::none: break;
+        case ReverbType::verbity2: verbity2.process (wet, numSamples, cycle); break;
+        case ReverbType::bloom: bloom.process (wet, numSamples, cycle); break;
+        case ReverbType::dattorro: dattorro.process (wet, numSamples); break;
+        case ReverbType::none: break;
     }
     frame.processOutput (wet, dry, smoothed.reverbMix, numSamples);
 

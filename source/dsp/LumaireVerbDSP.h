@@ -7,6 +7,8 @@
 #include "PingPongDelay.h"
 #include "ReverbCycle.h"
 #include "ReverbFrame.h"
+#include "ReverbTail.h"
+#include "ReverbType.h"
 #include "SampleMemoryLayout.h"
 #include "SmoothedControls.h"
 #include "StereoChunk.h"
@@ -77,22 +79,26 @@ public:
     const BloomNetwork& getBloom() const { return bloom; }
     const DattorroNetwork& getDattorro() const { return dattorro; }
 
-    // The reverb type value as the engine reads it: the network it selects, if any.
-    enum class Network { verbity2, bloom, dattorro, none };
-    Network selectedNetwork() const { return network; }
+    // The network the reverb type value selects, if any.
+    ReverbType selectedNetwork() const { return network; }
+
+    // How long the output goes on sounding after the input stops, at these
+    // slider inputs (index 0 is slider input 1): whole seconds, or infinity
+    // where the selected network does not decay. Cheap, and safe to call
+    // from any thread: it reads nothing but its arguments.
+    static double tailSeconds (const std::array<double, numSliderInputs>& sliderInputs, double sampleRate);
 
 private:
     float* regionAt (double base) { return memory.data() + SampleMemoryLayout::index (base); }
     void prepareStages();
     void processChunk (float* left, float* right, int numSamples);
-    static Network networkFor (double reverbTypeValue);
 
     std::vector<float> memory;
     double sampleRate;
 
     // Raw parameter values in their own units; index 0 is slider input 1.
     std::array<double, numSliderInputs> sliderInputs {};
-    Network network = Network::verbity2;
+    ReverbType network = ReverbType::verbity2;
 
     SampleMemoryLayout layout;
     SmoothedControls controls;

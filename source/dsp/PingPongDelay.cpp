@@ -20,6 +20,18 @@ double PingPongDelay::readPosition (double writePosition, double delaySamples, d
     return r;
 }
 
+// |H|^2 = 2u (1 - b)^2 / (((1 - a)^2 + 2au) ((1 - b)^2 + 2bu)) with u = 1 - cos w,
+// a and b the two one-poles' coefficients; its derivative in u vanishes at
+// u = (1 - a)(1 - b) / (2 sqrt(ab)), the one maximum for u in [0, 2].
+double PingPongDelay::loudestPassGain (double sampleRate)
+{
+    const double a = EngineMath::onePoleCoefficient (feedbackHighPassHz, sampleRate);
+    const double b = EngineMath::onePoleCoefficient (feedbackLowPassHz, sampleRate);
+    const double p = (1.0 - a) * (1.0 - a), q = (1.0 - b) * (1.0 - b);
+    const double u = std::min ((1.0 - a) * (1.0 - b) / (2.0 * std::sqrt (a * b)), 2.0);
+    return std::sqrt (2.0 * u * q / ((p + 2.0 * a * u) * (q + 2.0 * b * u)));
+}
+
 void PingPongDelay::prepare (float* left, float* right, double lineFloats, double rate)
 {
     sampleRate = rate;

@@ -26,6 +26,10 @@ public:
     // needs two turns).
     static double readPosition (double writePosition, double delaySamples, double sweep, double lineLength);
 
+    // The largest gain of one pass through the echoes' filters (the 300 Hz
+    // high-pass and the 6 kHz low-pass), over all frequencies.
+    static double loudestPassGain (double sampleRate);
+
     // Takes two lines of ceil(sr) floats each, clears them and every state.
     void prepare (float* left, float* right, double lineFloats, double rate);
 

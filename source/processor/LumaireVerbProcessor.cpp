@@ -75,6 +75,7 @@ const juce::String LumaireVerbProcessor::getName() const { return "Lumaire Verb"
 void LumaireVerbProcessor::prepareToPlay (double sampleRate, int)
 {
     dsp.prepare (sampleRate);
+    preparedSampleRate = dsp.getSampleRate();
     pushParameters (rawValues, lastPushed, dsp, PushKind::full);
 }
 
@@ -92,7 +93,17 @@ void LumaireVerbProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     dsp.processBlock (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples());
 }
 
-double LumaireVerbProcessor::getTailLengthSeconds() const { return tailLengthSeconds; }
+// The tail follows the current settings (how long the selected network and
+// the delay's echoes take to fall 90 dB), and is endless where the network
+// does not decay. It reads only atomics, so hosts and adapters may ask from
+// any thread, the audio thread included, as often as they like.
+double LumaireVerbProcessor::getTailLengthSeconds() const
+{
+    std::array<double, LumaireVerbDSP::numSliderInputs> sliderInputs {};
+    for (size_t i = 0; i < parameterTable.size(); ++i)
+        sliderInputs[(size_t) parameterTable[i].sliderInput - 1] = (double) rawValues[i]->load (std::memory_order_relaxed);
+    return LumaireVerbDSP::tailSeconds (sliderInputs, preparedSampleRate.load (std::memory_order_relaxed));
+}
 bool LumaireVerbProcessor::acceptsMidi() const { return false; }
 bool LumaireVerbProcessor::producesMidi() const { return false; }
 bool LumaireVerbProcessor::isMidiEffect() const { return false; }

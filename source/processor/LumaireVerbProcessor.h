@@ -52,7 +52,9 @@ private:
     LumaireVerbDSP dsp { engineRateAtConstruction };
     std::array<std::atomic<float>*, numParameters> rawValues {};
     std::array<float, numParameters> lastPushed {};
-    static constexpr double tailLengthSeconds = 2.0;
+    // The rate the engine was last prepared for, for the tail length, which
+    // any thread may ask for.
+    std::atomic<double> preparedSampleRate { engineRateAtConstruction };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumaireVerbProcessor)
 };

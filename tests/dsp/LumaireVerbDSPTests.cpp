@@ -61,7 +61,7 @@ TEST (LumaireVerbDSP, SliderDerivesTheEngineValues)
     EXPECT_EQ (dsp->getDelay().delaySamples(), 24000.0);
     EXPECT_EQ (dsp->getControls().delayFeedbackTarget(), 56 * 0.01);
     EXPECT_EQ (dsp->getChorus().tiltPosition(), 78 * 0.01);
-    EXPECT_EQ (dsp->selectedNetwork(), LumaireVerbDSP::Network::bloom);
+    EXPECT_EQ (dsp->selectedNetwork(), ReverbType::bloom);
     EXPECT_EQ (dsp->getFrame().preDelaySamples(), 960.0);
     EXPECT_NEAR (dsp->getFrame().highPassCoefficient(), 0.047 / std::sqrt (96000.0 / 44100.0), 1e-15);
     EXPECT_NEAR (dsp->getFrame().lowPassCoefficient(), 1.0 / std::sqrt (96000.0 / 44100.0), 1e-15);
@@ -173,7 +173,7 @@ TEST (LumaireVerbDSP, UnknownReverbTypePassesTheInputThrough)
         const auto out = harness::run (*dsp, in);
         EXPECT_EQ (out.left, in.left) << type;
         EXPECT_EQ (out.right, in.right) << type;
-        EXPECT_EQ (dsp->selectedNetwork(), LumaireVerbDSP::Network::none) << type;
+        EXPECT_EQ (dsp->selectedNetwork(), ReverbType::none) << type;
         EXPECT_FALSE (regionHoldsSound (*dsp, layout.preDelayLeftBase, layout.preDelayLineLength)) << "frame frozen";
         EXPECT_TRUE (regionHoldsSound (*dsp, layout.delayLeftBase, layout.delayLineLength)) << "the delay still runs";
         EXPECT_TRUE (regionHoldsSound (*dsp, layout.chorusALeftBase, layout.chorusLineLength)) << "the chorus still runs";
@@ -182,7 +182,7 @@ TEST (LumaireVerbDSP, UnknownReverbTypePassesTheInputThrough)
 
 TEST (LumaireVerbDSP, ReverbTypesWithinToleranceRunTheirBranch)
 {
-    using Network = LumaireVerbDSP::Network;
+    using Network = ReverbType;
     const struct { double type; Network network; } cases[] = {
         { 0.0, Network::verbity2 }, { 0.000009, Network::verbity2 }, { 1.0, Network::bloom },
         { 0.999995, Network::bloom }, { 2.0, Network::dattorro }, { 2.000009, Network::dattorro },

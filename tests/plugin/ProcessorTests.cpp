@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <xmmintrin.h>
 
 TEST (Processor, AnswersTheHost)
 {
     LumaireVerbProcessor processor;
     EXPECT_EQ (processor.getName(), "Lumaire Verb");
-    EXPECT_EQ (processor.getTailLengthSeconds(), 2.0);
+    EXPECT_EQ (processor.getTailLengthSeconds(), LumaireVerbDSP::tailSeconds (LumaireVerbDSP::builtInDefaults, 44100.0));
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_FALSE (processor.isMidiEffect());
@@ -30,6 +32,36 @@ TEST (Processor, AnswersTheHost)
     EXPECT_EQ (processor.getBus (true, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
     EXPECT_EQ (processor.getBus (false, 0)->getDefaultLayout(), juce::AudioChannelSet::stereo());
     EXPECT_EQ (processor.getEngine().getSampleRate(), 44100.0);
+}
+
+TEST (Processor, TailLengthFollowsTheSettingsAndTheRate)
+{
+    LumaireVerbProcessor processor;
+    const auto set = [&] (const char* id, float value) {
+        processor.parameters.getParameter (id)->setValueNotifyingHost (
+            processor.parameters.getParameterRange (id).convertTo0to1 (value));
+    };
+    processor.prepareToPlay (48000.0, 256);
+    const double verbity2 = processor.getTailLengthSeconds();
+    EXPECT_GE (verbity2, 6.0) << "longer than the decay's T30 at the defaults";
+
+    set ("reverbType", 1.0f);
+    const double bloom = processor.getTailLengthSeconds();
+    EXPECT_GE (bloom, 36.0);
+    set ("reverbDecay", 100.0f);
+    EXPECT_TRUE (std::isinf (processor.getTailLengthSeconds())) << "Bloom at full decay does not decay";
+    set ("reverbMix", 0.0f);
+    EXPECT_TRUE (std::isfinite (processor.getTailLengthSeconds())) << "and is not heard at a mix of 0";
+
+    // The plate's delays are whole samples: at twice the rate its tail is half as long.
+    set ("reverbMix", 100.0f);
+    set ("reverbType", 2.0f);
+    set ("reverbDecay", 70.0f);
+    set ("delayMix", 0.0f);
+    const double at48 = processor.getTailLengthSeconds();
+    processor.prepareToPlay (96000.0, 256);
+    EXPECT_LE (processor.getTailLengthSeconds(), std::ceil (at48 / 2.0) + 1.0);
+    EXPECT_GT (at48, 20.0);
 }
 
 TEST (Processor, FlushesDenormalsOnlyWhileProcessing)

@@ -50,6 +50,13 @@ juce::String OfflineRenderer::setParameter (const juce::String& id, const juce::
     return {};
 }
 
+double OfflineRenderer::defaultTailSeconds (double sampleRate)
+{
+    processor.prepareToPlay (sampleRate, 512); // the tail is measured in network steps at the prepared rate
+    const double tail = processor.getTailLengthSeconds();
+    return std::isinf (tail) ? endlessTailSeconds : tail;
+}
+
 void OfflineRenderer::render (juce::AudioBuffer<float>& audio, double sampleRate, int blockSize,
                               const std::function<void (double)>& progress)
 {

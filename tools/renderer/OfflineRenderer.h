@@ -15,6 +15,13 @@ public:
     juce::String loadFactoryPreset (const juce::String& displayName);
     juce::String setParameter (const juce::String& id, const juce::String& valueText);
 
+    // How much silence a render should end with for the reverb to ring out:
+    // the processor's tail at the current settings and this rate, or, where
+    // that tail is endless, a minute.
+    double defaultTailSeconds (double sampleRate);
+
+    static constexpr double endlessTailSeconds = 60.0;
+
     // Processes `audio` in place; `progress` gets the fraction done after each block.
     void render (juce::AudioBuffer<float>& audio, double sampleRate, int blockSize,
                  const std::function<void (double)>& progress = {});

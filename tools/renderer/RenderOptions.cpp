@@ -64,8 +64,8 @@ juce::String RenderOptions::parse (const juce::StringArray& args, RenderOptions&
         }
         else if (arg == "--tail")
         {
-            if (! needsValue (value) || value.getDoubleValue() < 0.0 || value.getDoubleValue() > 60.0)
-                return "--tail needs 0 to 60 seconds";
+            if (! needsValue (value) || value.getDoubleValue() < 0.0 || value.getDoubleValue() > 600.0)
+                return "--tail needs 0 to 600 seconds";
             options.tailSeconds = value.getDoubleValue();
         }
         else if (arg.startsWith ("-"))

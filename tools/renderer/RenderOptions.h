@@ -21,7 +21,7 @@ struct RenderOptions
     juce::String preset;
     std::optional<double> sampleRate;
     int blockSize = 512;
-    double tailSeconds = 2.0;
+    std::optional<double> tailSeconds; // unset: the processor's own tail at the chosen settings
     bool quiet = false;
 
     // Fills `options` or returns an error message (empty on success).

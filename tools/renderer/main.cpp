@@ -112,7 +112,6 @@ int main (int argc, char* argv[])
         if (options.sampleRate && *options.sampleRate != sampleRate)
             return fail ("--rate " + juce::String (*options.sampleRate) + " differs from the file's rate "
                          + juce::String (sampleRate) + "; the renderer does not resample");
-        appendSilence (audio, (int) std::ceil (options.tailSeconds * sampleRate));
     }
 
     if (demo && options.dryOutput != juce::File() && ! writeFloatWav (options.dryOutput, audio, sampleRate))
@@ -126,6 +125,10 @@ int main (int argc, char* argv[])
     for (const auto& setting : options.parameters)
         if (const auto error = renderer.setParameter (setting.id, setting.value); error.isNotEmpty())
             return fail (error);
+
+    // Silence after the input, for the reverb to ring out.
+    const double tailSeconds = options.tailSeconds.value_or (renderer.defaultTailSeconds (sampleRate));
+    appendSilence (audio, (int) std::ceil (tailSeconds * sampleRate));
 
     const double seconds = audio.getNumSamples() / sampleRate;
     const bool showProgress = ! options.quiet && seconds >= progressReportMinSeconds;

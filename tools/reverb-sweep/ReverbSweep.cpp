@@ -6,12 +6,19 @@
 // from an impulse at 44.1 kHz.
 //
 //   lumaire-reverb-sweep [hot seconds = 60] [silent seconds = 30]
+//   lumaire-reverb-sweep --tail-table
+//
+// The second form measures, for each network alone at 44.1 kHz, how many
+// steps a unit impulse's response takes to fall 90 dB below its peak for
+// good, at the grid points of ReverbTail, and prints the tables that
+// source/dsp/ReverbTail.cpp holds.
 
 #include "BloomNetwork.h"
 #include "DattorroNetwork.h"
 #include "LcgNoise.h"
 #include "LumaireVerbDSP.h"
 #include "ReverbCycle.h"
+#include "ReverbTail.h"
 #include "ScopedFlushToZero.h"
 #include "StereoChunk.h"
 #include "Verbity2Network.h"
@@ -24,6 +31,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -290,10 +298,107 @@ std::vector<double> networkImpulseEnergy (int type, double seconds)
             dattorro.process (chunk, n);
     });
 }
+// ---------------------------------------------------------------------------
+// Tails: steps until the response to a unit impulse has fallen 90 dB below
+// its peak and stayed there for as long again (and at least ten seconds);
+// ReverbTail::neverFalls when it is still above after five minutes.
+long stepsToFall90dB (const ChunkProcess& process)
+{
+    constexpr double rate = 44100.0;
+    const double relativeThreshold = std::pow (10.0, -90.0 / 20.0);
+    const long cap = (long) (300.0 * rate), minimumQuiet = (long) (10.0 * rate);
+    double peak = 0.0;
+    long lastLoud = 0;
+    StereoChunk chunk;
+    for (long start = 0; start < cap; start += StereoChunk::maxSamples)
+    {
+        for (int k = 0; k < StereoChunk::maxSamples; ++k)
+            chunk.left[k] = chunk.right[k] = start + k == 0 ? 1.0 : 0.0;
+        process (chunk, StereoChunk::maxSamples);
+        for (int k = 0; k < StereoChunk::maxSamples; ++k)
+        {
+            const double level = std::max (std::abs (chunk.left[k]), std::abs (chunk.right[k]));
+            peak = std::max (peak, level);
+            if (! (level <= peak * relativeThreshold)) // a number that is not counts as loud
+                lastLoud = start + k;
+        }
+        if (start - lastLoud > std::max (minimumQuiet, lastLoud))
+            return lastLoud + 1;
+    }
+    return ReverbTail::neverFalls;
+}
+
+long verbity2TailSteps (double size, double decay, double dampen)
+{
+    std::vector<float> memory (Verbity2Network::regionLength);
+    Verbity2Network network;
+    ReverbCycle cycle;
+    network.prepare (memory.data());
+    network.updateCoefficients (size, decay, dampen);
+    return stepsToFall90dB ([&] (StereoChunk& chunk, int n) { network.process (chunk, n, cycle); });
+}
+
+long bloomTailSteps (double size, double decay, double dampen)
+{
+    std::vector<float> memory (BloomNetwork::regionLength);
+    BloomNetwork network;
+    ReverbCycle cycle;
+    network.prepare (memory.data());
+    network.updateCoefficients (size, decay, dampen);
+    return stepsToFall90dB ([&] (StereoChunk& chunk, int n) { network.process (chunk, n, cycle); });
+}
+
+long dattorroTailSteps (double size, double decay, double dampen)
+{
+    std::vector<float> memory (DattorroNetwork::regionLength);
+    DattorroNetwork network;
+    network.prepare (memory.data(), 44100.0);
+    network.updateCoefficients (size, decay, dampen);
+    return stepsToFall90dB ([&] (StereoChunk& chunk, int n) { network.process (chunk, n); });
+}
+
+template <size_t numSizes, size_t numDecays, size_t numDampens, typename Measure>
+void printTailTable (const char* name, const double (&sizes)[numSizes], const double (&decays)[numDecays],
+                     const double (&dampens)[numDampens], Measure&& measure)
+{
+    std::printf ("// %s: [size][decay][dampen]\nconstexpr int %s[%zu][%zu][%zu] = {\n", name, name, numSizes, numDecays,
+                 numDampens);
+    for (double size : sizes)
+    {
+        std::printf ("    { // size %g\n", size);
+        for (double decay : decays)
+        {
+            std::printf ("        {");
+            for (size_t i = 0; i < numDampens; ++i)
+                std::printf ("%s%ld", i == 0 ? " " : ", ", measure (size, decay, dampens[i]));
+            std::printf (" }, // decay %g\n", decay);
+            std::fflush (stdout);
+        }
+        std::printf ("    },\n");
+    }
+    std::printf ("};\n\n");
+}
+
+void printTailTables()
+{
+    printTailTable ("verbity2Steps", ReverbTail::verbity2Sizes, ReverbTail::verbity2Decays, ReverbTail::verbity2Dampens,
+                    verbity2TailSteps);
+    printTailTable ("bloomSteps", ReverbTail::bloomSizes, ReverbTail::bloomDecays, ReverbTail::bloomDampens,
+                    bloomTailSteps);
+    printTailTable ("dattorroSteps", ReverbTail::dattorroSizes, ReverbTail::dattorroDecays, ReverbTail::dattorroDampens,
+                    dattorroTailSteps);
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
+    if (argc > 1 && std::string (argv[1]) == "--tail-table")
+    {
+        ScopedFlushToZero flushToZero;
+        printTailTables();
+        return 0;
+    }
+
     const double hot = argc > 1 ? std::atof (argv[1]) : 60.0;
     const double silent = argc > 2 ? std::atof (argv[2]) : 30.0;
     ScopedFlushToZero flushToZero; // as the plug-in sets it around every block
