@@ -99,10 +99,15 @@ void LumaireVerbProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 // any thread, the audio thread included, as often as they like.
 double LumaireVerbProcessor::getTailLengthSeconds() const
 {
+    return getTailLengthSecondsAt (preparedSampleRate.load (std::memory_order_relaxed));
+}
+
+double LumaireVerbProcessor::getTailLengthSecondsAt (double sampleRate) const
+{
     std::array<double, LumaireVerbDSP::numSliderInputs> sliderInputs {};
     for (size_t i = 0; i < parameterTable.size(); ++i)
         sliderInputs[(size_t) parameterTable[i].sliderInput - 1] = (double) rawValues[i]->load (std::memory_order_relaxed);
-    return LumaireVerbDSP::tailSeconds (sliderInputs, preparedSampleRate.load (std::memory_order_relaxed));
+    return LumaireVerbDSP::tailSeconds (sliderInputs, sampleRate);
 }
 bool LumaireVerbProcessor::acceptsMidi() const { return false; }
 bool LumaireVerbProcessor::producesMidi() const { return false; }

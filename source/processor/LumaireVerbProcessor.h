@@ -40,6 +40,10 @@ public:
     // Pushes the parameter values that changed since the last push.
     void pushParamsToDSP();
 
+    // The tail at the current settings at a given rate (getTailLengthSeconds
+    // gives it at the prepared rate).
+    double getTailLengthSecondsAt (double sampleRate) const;
+
     const LumaireVerbDSP& getEngine() const noexcept { return dsp; }
 
     juce::AudioProcessorValueTreeState parameters;

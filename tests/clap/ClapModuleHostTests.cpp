@@ -212,7 +212,7 @@ TEST (ClapModule, PortsLatencyAndTail)
     const auto* tail = extensionOf<clap::plugin_tail> (plugin, clap::extTail);
     ASSERT_NE (tail, nullptr);
     LumaireVerbProcessor reference;
-    EXPECT_EQ (tail->get (&plugin), (std::uint32_t) std::ceil (reference.getTailLengthSeconds() * 48000.0));
+    EXPECT_EQ (tail->get (&plugin), (std::uint32_t) std::ceil (reference.getTailLengthSecondsAt (48000.0) * 48000.0));
     EXPECT_EQ (extensionOf<void> (plugin, "clap.unknown"), nullptr);
 }
 

@@ -50,10 +50,9 @@ juce::String OfflineRenderer::setParameter (const juce::String& id, const juce::
     return {};
 }
 
-double OfflineRenderer::defaultTailSeconds (double sampleRate)
+double OfflineRenderer::defaultTailSeconds (double sampleRate) const
 {
-    processor.prepareToPlay (sampleRate, 512); // the tail is measured in network steps at the prepared rate
-    const double tail = processor.getTailLengthSeconds();
+    const double tail = processor.getTailLengthSecondsAt (sampleRate);
     return std::isinf (tail) ? endlessTailSeconds : tail;
 }
 

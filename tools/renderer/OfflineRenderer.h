@@ -18,7 +18,7 @@ public:
     // How much silence a render should end with for the reverb to ring out:
     // the processor's tail at the current settings and this rate, or, where
     // that tail is endless, a minute.
-    double defaultTailSeconds (double sampleRate);
+    double defaultTailSeconds (double sampleRate) const;
 
     static constexpr double endlessTailSeconds = 60.0;
 

@@ -127,7 +127,7 @@ int main (int argc, char* argv[])
             return fail (error);
 
     // Silence after the input, for the reverb to ring out.
-    const double tailSeconds = options.tailSeconds.value_or (renderer.defaultTailSeconds (sampleRate));
+    const double tailSeconds = options.tailSeconds ? *options.tailSeconds : renderer.defaultTailSeconds (sampleRate);
     appendSilence (audio, (int) std::ceil (tailSeconds * sampleRate));
 
     const double seconds = audio.getNumSamples() / sampleRate;
