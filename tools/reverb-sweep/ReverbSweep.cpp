@@ -328,20 +328,12 @@ long stepsToFall90dB (const ChunkProcess& process)
     return ReverbTail::neverFalls;
 }
 
-long verbity2TailSteps (double size, double decay, double dampen)
+// Verbity2 or Bloom, stepping once per sample.
+template <typename Network>
+long cycledTailSteps (double size, double decay, double dampen)
 {
-    std::vector<float> memory (Verbity2Network::regionLength);
-    Verbity2Network network;
-    ReverbCycle cycle;
-    network.prepare (memory.data());
-    network.updateCoefficients (size, decay, dampen);
-    return stepsToFall90dB ([&] (StereoChunk& chunk, int n) { network.process (chunk, n, cycle); });
-}
-
-long bloomTailSteps (double size, double decay, double dampen)
-{
-    std::vector<float> memory (BloomNetwork::regionLength);
-    BloomNetwork network;
+    std::vector<float> memory (Network::regionLength);
+    Network network;
     ReverbCycle cycle;
     network.prepare (memory.data());
     network.updateCoefficients (size, decay, dampen);
@@ -382,9 +374,9 @@ void printTailTable (const char* name, const double (&sizes)[numSizes], const do
 void printTailTables()
 {
     printTailTable ("verbity2Steps", ReverbTail::verbity2Sizes, ReverbTail::verbity2Decays, ReverbTail::verbity2Dampens,
-                    verbity2TailSteps);
+                    cycledTailSteps<Verbity2Network>);
     printTailTable ("bloomSteps", ReverbTail::bloomSizes, ReverbTail::bloomDecays, ReverbTail::bloomDampens,
-                    bloomTailSteps);
+                    cycledTailSteps<BloomNetwork>);
     printTailTable ("dattorroSteps", ReverbTail::dattorroSizes, ReverbTail::dattorroDecays, ReverbTail::dattorroDampens,
                     dattorroTailSteps);
 }
