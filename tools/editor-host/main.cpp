@@ -5,7 +5,10 @@
 // every parameter's value, so that knob turns and preset loads made in the
 // window can be checked from outside.
 //
-//   lumaire-editor-host BUNDLE.vst3 [--seconds N] [--scale S]
+//   lumaire-editor-host BUNDLE.vst3 [--seconds N] [--scale S] [--reopen-at T]
+//
+// --reopen-at closes the window after T seconds and opens a new editor, as a
+// user does by closing and reopening the plug-in's window.
 
 #include "WindowManagerAtoms.h"
 
@@ -92,7 +95,18 @@ void printWhatTheHostSees (int second, const BurstPlayer& player, juce::AudioPlu
     std::cout << std::endl;
 }
 
-int run (const juce::String& bundle, int seconds, float scale)
+std::unique_ptr<juce::AudioProcessorEditor> openWindow (juce::AudioPluginInstance& instance, float scale)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> window (instance.createEditorIfNeeded());
+    window->setScaleFactor (scale);
+    window->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+    window->setTopLeftPosition (0, 0);
+    window->setVisible (true);
+    std::cout << "window " << window->getWidth() << " x " << window->getHeight() << " at scale " << scale << std::endl;
+    return window;
+}
+
+int run (const juce::String& bundle, int seconds, float scale, int reopenAt)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> descriptions;
@@ -114,17 +128,20 @@ int run (const juce::String& bundle, int seconds, float scale)
 
     {
         BurstPlayer player (*instance);
-        std::unique_ptr<juce::AudioProcessorEditor> window (instance->createEditorIfNeeded());
-        window->setScaleFactor (scale);
-        window->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-        window->setTopLeftPosition (0, 0);
-        window->setVisible (true);
-        std::cout << "window " << window->getWidth() << " x " << window->getHeight() << " at scale " << scale << std::endl;
+        auto window = openWindow (*instance, scale);
 
         for (int second = 1; second <= seconds; ++second)
         {
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
             printWhatTheHostSees (second, player, *instance);
+
+            if (second == reopenAt)
+            {
+                window.reset();
+                std::cout << "window closed" << std::endl;
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+                window = openWindow (*instance, scale);
+            }
         }
     }
     instance->releaseResources();
@@ -136,12 +153,13 @@ int main (int argc, char* argv[])
 {
     if (argc < 2)
     {
-        std::cerr << "usage: lumaire-editor-host BUNDLE.vst3 [--seconds N] [--scale S]" << std::endl;
+        std::cerr << "usage: lumaire-editor-host BUNDLE.vst3 [--seconds N] [--scale S] [--reopen-at T]" << std::endl;
         return 2;
     }
 
     int seconds = 30;
     float scale = 1.0f;
+    int reopenAt = 0;
     for (int i = 2; i + 1 < argc; i += 2)
     {
         const juce::String option (argv[i]), value (argv[i + 1]);
@@ -149,6 +167,8 @@ int main (int argc, char* argv[])
             seconds = juce::jmax (1, value.getIntValue());
         else if (option == "--scale")
             scale = juce::jlimit (1.0f, 4.0f, value.getFloatValue());
+        else if (option == "--reopen-at")
+            reopenAt = value.getIntValue();
     }
 
     const WindowManagerAtoms atoms;
@@ -159,5 +179,5 @@ int main (int argc, char* argv[])
     }
 
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    return run (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]).getFullPathName(), seconds, scale);
+    return run (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]).getFullPathName(), seconds, scale, reopenAt);
 }
