@@ -38,6 +38,14 @@ set(ENV{CXXFLAGS} "$ENV{CXXFLAGS}${_juceaide_cxxflags}")
 # The libraries come before the objects on its link line, so they must not
 # be dropped as unneeded.
 set(ENV{LDFLAGS} "$ENV{LDFLAGS} -Wl,--no-as-needed -lz -lpng -ljpeg")
+# With its own build folder as ccache's base, the helper's compile commands do
+# not depend on where that folder is, so a second build of the project (the
+# tests' debug module) takes it from the cache instead of compiling it again.
+# Its debug information then names the folder it was first built in.
+if("$ENV{CCACHE_BASEDIR}" STREQUAL "")
+    set(ENV{CCACHE_BASEDIR} "${CMAKE_BINARY_DIR}")
+    set(ENV{CCACHE_NOHASHDIR} "1")
+endif()
 
 add_subdirectory("${LUMAIRE_JUCE_DIR}" "${CMAKE_BINARY_DIR}/JUCE")
 
