@@ -1,5 +1,7 @@
 #include "ClapPluginInstance.h"
 
+#include "StateDocumentParser.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -331,7 +333,7 @@ bool ClapPluginInstance::loadState (const clap::istream& stream)
         blob.append (piece, (size_t) count);
     }
 
-    if (juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize()) == nullptr)
+    if (StateDocumentParser::parseBlob (blob.getData(), (int) blob.getSize()) == nullptr)
         return false;
 
     {

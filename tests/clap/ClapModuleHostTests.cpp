@@ -495,6 +495,7 @@ TEST (ClapModule, BrokenStateChangesNothing)
         { "garbage", garbage, -1 },
         { "empty", {}, -1 },
         { "read error", chunk, 200 },
+        { "text that is not UTF-8", { 'V', 'C', '2', '!', 4, 0, 0, 0, '<', 'P', '>', '\xff', 0 }, -1 },
     };
 
     for (const auto& c : cases)

@@ -38,6 +38,17 @@ std::string documentWith (const std::string& id, const std::string& value)
     return doc;
 }
 
+// Elements nested the given number of levels deep.
+std::string nested (int levels)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<a>";
+    for (int i = 0; i < levels; ++i)
+        text += "</a>";
+    return text;
+}
+
 juce::MemoryBlock saved (LumaireVerbProcessor& processor)
 {
     juce::MemoryBlock block;
@@ -80,7 +91,27 @@ TEST (PluginState, RejectsMalformedDataAndChangesNothing)
         { "NaN value", blobOf (documentWith ("delayTime", "nan")) },
         { "infinite value", blobOf (documentWith ("delayTime", "inf")) },
         { "huge value", blobOf (documentWith ("delayTime", "1e999")) },
+        { "an exponent too long for the number reader", blobOf (documentWith ("delayTime", "1e92370605490")) },
         { "text value", blobOf (documentWith ("delayTime", "loud")) },
+        // Text that is not UTF-8: the framework's parser can step past the
+        // end of such text (the first case ran on without end under the
+        // fuzzer) or misread what follows it.
+        { "a stray byte that is not UTF-8", blobOf ("<P>\xff") },
+        { "a multi-byte character cut short by the end", blobOf (documentWith ("delayTime", "500.0") + "\xe2") },
+        { "lead bytes not followed by continuation bytes",
+          blobOf (documentWith ("delayTime", "500.0\" note=\"\xe0\xe0\xe0\xe0\xe0\xe0")) },
+        { "an overlong form", blobOf (documentWith ("delayTime", "500.0\" note=\"\xc0\xaf")) },
+        { "an attribute given twice", blobOf (documentWith ("delayTime", "500.0\" value=\"600.0")) },
+        { "an empty character reference", blobOf (documentWith ("delayTime", "500.0\" note=\"&#x;")) },
+        { "a reference to no character", blobOf (documentWith ("delayTime", "500.0\" note=\"&#1114112;")) },
+        { "a character reference cut short by the end", blobOf ("<Parameters>&#x") },
+        // Nesting thousands of levels deep ran the parser out of stack.
+        { "nesting deeper than any state", blobOf (std::string (changed).insert (changed.find ("</Parameters>"), nested (300))) },
+        // A processing instruction and text inside an element sent the
+        // parser round one loop for ever.
+        { "a processing instruction before text", blobOf ("<P><?" "?>a") },
+        { "a processing instruction inside the document",
+          blobOf (std::string (changed).insert (changed.find ("<PARAM"), "<?note?>")) },
         { "empty", juce::MemoryBlock() },
     };
 
@@ -98,7 +129,7 @@ TEST (PluginState, RejectsMalformedDataAndChangesNothing)
     EXPECT_EQ (valueOf (processor, "delayTime"), 375.0f);
 }
 
-TEST (PluginState, AcceptsTheRootInAnyCaseAndCutsAnOverlongLength)
+TEST (PluginState, AcceptsTheRootInAnyCaseAnOverlongLengthAndUtf8Text)
 {
     LumaireVerbProcessor lower;
     std::string doc = documentWith ("delayTime", "500.0");
@@ -110,6 +141,10 @@ TEST (PluginState, AcceptsTheRootInAnyCaseAndCutsAnOverlongLength)
     LumaireVerbProcessor overlong;
     restore (overlong, blobOf (documentWith ("delayTime", "600.0"), 0x21324356, 1 << 30));
     EXPECT_EQ (valueOf (overlong, "delayTime"), 600.0f);
+
+    LumaireVerbProcessor accented;
+    restore (accented, blobOf (documentWith ("delayTime", "700.0\" note=\"caf\xc3\xa9 \xe2\x98\x95 &#233;&#x2615;")));
+    EXPECT_EQ (valueOf (accented, "delayTime"), 700.0f);
 }
 
 TEST (PluginState, ClampsSnapsAndDefaultsMissingValues)

@@ -9,6 +9,7 @@
 #include "FactoryPresetInstaller.h"
 #include "LumaireVerbProcessor.h"
 #include "PluginState.h"
+#include "StateDocumentParser.h"
 #include "VstPresetFile.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ std::vector<Step> stepsFor (LumaireVerbProcessor& processor, const juce::File& u
         const auto file = userPresetFolder.getChildFile ("User " + juce::String (seed) + ".preset");
         EXPECT_TRUE (PluginState::writeUserPreset (processor.parameters, file));
         steps.push_back ({ "user preset " + juce::String (seed), [file] (auto& p) {
-                              if (auto document = juce::XmlDocument::parse (file.loadFileAsString()))
+                              if (auto document = StateDocumentParser::parse (file.loadFileAsString()))
                                   PluginState::applyXml (p.parameters, *document);
                           } });
     }
