@@ -13,14 +13,19 @@
 #                                  module, dpf-source, whose CLAP headers
 #                                  cross-check the module's own declarations,
 #                                  and lilv-utils, which lists the LV2 bundle
+#   scripts/setup.sh --fuzz        also clang with its sanitizer and libFuzzer
+#                                  runtimes, for fuzz/run-fuzzers.sh
 set -euo pipefail
 
 WITH_TEST_TOOLS=0
-case "${1:-}" in
-  --test-tools) WITH_TEST_TOOLS=1 ;;
-  "") ;;
-  *) echo "usage: scripts/setup.sh [--test-tools]" >&2; exit 2 ;;
-esac
+WITH_FUZZ_TOOLS=0
+for option in "$@"; do
+  case "$option" in
+    --test-tools) WITH_TEST_TOOLS=1 ;;
+    --fuzz) WITH_FUZZ_TOOLS=1 ;;
+    *) echo "usage: scripts/setup.sh [--test-tools] [--fuzz]" >&2; exit 2 ;;
+  esac
+done
 
 JUCE_UPSTREAM_VERSION="8.0.6"
 CACHE_DIR="${LUMAIRE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/lumaire-verb}"
@@ -35,6 +40,9 @@ PACKAGES=(
 )
 TEST_PACKAGES=(
   ardour dpf-source qtractor lilv-utils
+)
+FUZZ_PACKAGES=(
+  clang libclang-rt-dev
 )
 
 as_root() {
@@ -174,4 +182,7 @@ if [ "$WITH_TEST_TOOLS" -eq 1 ]; then
   install_packages "${TEST_PACKAGES[@]}"
   build_vst3_validator
   echo "setup: VST 3 validator at $VST3_VALIDATOR"
+fi
+if [ "$WITH_FUZZ_TOOLS" -eq 1 ]; then
+  install_packages "${FUZZ_PACKAGES[@]}"
 fi

@@ -249,7 +249,8 @@ public:
             if (self.failAfter >= 0 && (std::int64_t) self.position >= self.failAfter)
                 return -1;
             const auto count = std::min ({ size, self.pieceSize, (std::uint64_t) self.bytes.size() - self.position });
-            std::memcpy (buffer, self.bytes.data() + self.position, count);
+            if (count > 0)
+                std::memcpy (buffer, self.bytes.data() + self.position, count);
             self.position += count;
             ++self.reads;
             return (std::int64_t) count;

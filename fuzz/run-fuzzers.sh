@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer)
+# in their own build folder and runs each for a bounded time or number of
+# inputs, whichever ends first. Not part of the test suite.
+#
+#   fuzz/run-fuzzers.sh [--time SECONDS] [--runs N] [TARGET...]
+#
+# TARGET is a name after "lumaire-fuzz-" (state, preset-chunk, ...); by default
+# all of them. Defaults: 600 seconds and 10^7 inputs per target. The corpus
+# grows in <build>/fuzz-corpus/ between runs; a crashing input is written to
+# <build>/fuzz-findings/ and makes the script fail; so does an input that
+# takes more than ten seconds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=600
+runs=10000000
+targets=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --time) seconds="$2"; shift 2 ;;
+    --runs) runs="$2"; shift 2 ;;
+    -*) echo "usage: $0 [--time SECONDS] [--runs N] [TARGET...]" >&2; exit 2 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+
+bash scripts/setup.sh --fuzz
+
+BUILD_DIR="${LUMAIRE_FUZZ_BUILD_DIR:-build-fuzz}"
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLUMAIRE_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF
+fi
+cmake --build "$BUILD_DIR" --target fuzzers --parallel "${LUMAIRE_JOBS:-$(nproc)}"
+
+if [ ${#targets[@]} -eq 0 ]; then
+  for binary in "$BUILD_DIR"/fuzz/lumaire-fuzz-*; do
+    targets+=("${binary##*/lumaire-fuzz-}")
+  done
+fi
+
+# Seeds: the factory preset files, and the state blob inside each of them
+# (the component chunk from offset 48, before the 76 bytes of header tail
+# and chunk list).
+seeds="$BUILD_DIR/fuzz-seeds"
+rm -rf "$seeds" && mkdir -p "$seeds/files" "$seeds/states"
+for preset in resources/*.vstpreset; do
+  cp "$preset" "$seeds/files/"
+  size=$(stat -c %s "$preset")
+  tail -c +49 "$preset" | head -c $((size - 76)) > "$seeds/states/$(basename "$preset" .vstpreset).state"
+done
+
+seeds_for() {
+  case "$1" in
+    state) echo "$seeds/states" ;;
+    *) echo "$seeds/files" ;;
+  esac
+}
+
+failed=()
+for target in "${targets[@]}"; do
+  binary="$BUILD_DIR/fuzz/lumaire-fuzz-$target"
+  corpus="$BUILD_DIR/fuzz-corpus/$target"
+  findings="$BUILD_DIR/fuzz-findings"
+  log="$BUILD_DIR/fuzz-$target.log"
+  mkdir -p "$corpus" "$findings"
+  echo "== $target: up to $runs inputs or $seconds s"
+  status=0
+  "$binary" -dict=fuzz/state.dict -max_total_time="$seconds" -runs="$runs" -rss_limit_mb=2048 -timeout=10 \
+    -artifact_prefix="$findings/$target-" -print_final_stats=1 \
+    "$corpus" "$(seeds_for "$target")" > "$log" 2>&1 || status=$?
+  grep -E '^(Done|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|fuzz invariant)' "$log" || true
+  if [ "$status" -ne 0 ]; then
+    failed+=("$target")
+    echo "$target: FINDING (exit status $status), see $log and $findings/"
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Findings in: ${failed[*]}"
+  exit 1
+fi
+echo "No findings."
