@@ -1,5 +1,7 @@
 #include "PresetFiles.h"
 
+#include "StateDocumentParser.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 namespace
 {
-constexpr int maxMarkupOpenings = 256; // a state document has fifteen elements
 constexpr size_t maxFileNameBytes = 255;
 const juce::String userPresetExtension { ".preset" };
 const char xmlDeclarationStart[] = "<?xml";
@@ -80,15 +81,7 @@ std::optional<juce::String> PresetFiles::documentInFactoryData (const void* data
 
 std::unique_ptr<juce::XmlElement> PresetFiles::parseDocument (const juce::String& text)
 {
-    if (text.length() > maxFileSize || text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return nullptr;
-
-    int markupOpenings = 0;
-    for (auto c : text)
-        if (c == '<' && ++markupOpenings > maxMarkupOpenings)
-            return nullptr;
-
-    return juce::parseXML (text);
+    return StateDocumentParser::parse (text);
 }
 
 bool PresetFiles::isSafeName (const juce::String& name)

@@ -25,8 +25,8 @@ public:
     static std::optional<juce::String> documentInFactoryData (const void* data, size_t size);
 
     // The document's root element, or nothing for text that is not XML or
-    // that holds a document type (and so entities) or more markup than a
-    // preset ever has.
+    // that no preset could be (StateDocumentParser says which, among them
+    // document types, and so entities, and more markup than a preset has).
     static std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text);
 
     // Whether a trimmed name can be the base name of a preset file: no path

@@ -6,7 +6,7 @@ std::unique_ptr<juce::XmlElement> StateDocumentParser::parse (const juce::String
 {
     const auto* utf8 = text.toRawUTF8();
     if (! isWellFormedUtf8 (utf8, std::strlen (utf8)) || hasProcessingInstructionAfterDeclaration (text)
-        || hasMalformedCharacterReference (utf8) || countElementTags (utf8) > maxElementTags)
+        || hasDocumentType (text) || hasMalformedCharacterReference (utf8) || countElementTags (utf8) > maxElementTags)
         return nullptr;
 
     auto document = juce::parseXML (text);
@@ -77,6 +77,11 @@ bool StateDocumentParser::hasProcessingInstructionAfterDeclaration (const juce::
     if (body.startsWith ("<?"))
         body = body.fromFirstOccurrenceOf ("?>", false, false);
     return body.contains ("<?");
+}
+
+bool StateDocumentParser::hasDocumentType (const juce::String& text)
+{
+    return text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY");
 }
 
 // Only "&#" followed by one to eight decimal digits, or "x" and one to eight

@@ -16,6 +16,8 @@
 // - A malformed character reference: "&#x" without its hex digits and ";" at
 //   the end of the text sends the parser past the end; a reference to a code
 //   point that is not a character gives text that is not UTF-8.
+// - A document type: its entities are expanded, each within the next, so a
+//   few hundred bytes can grow to gigabytes, or refer to themselves for ever.
 // - Deep nesting: the parser recurses once per level and runs out of stack
 //   some thousands of levels down. A state has fifteen elements; more than
 //   256 element tags of any nesting are refused.
@@ -39,6 +41,7 @@ public:
 private:
     static bool isWellFormedUtf8 (const char* text, size_t length);
     static bool hasProcessingInstructionAfterDeclaration (const juce::String& text);
+    static bool hasDocumentType (const juce::String& text);
     static bool hasMalformedCharacterReference (const char* text);
     static int countElementTags (const char* text);
     static bool hasRepeatedAttribute (const juce::XmlElement& element);

@@ -105,6 +105,9 @@ TEST (PluginState, RejectsMalformedDataAndChangesNothing)
         { "an empty character reference", blobOf (documentWith ("delayTime", "500.0\" note=\"&#x;")) },
         { "a reference to no character", blobOf (documentWith ("delayTime", "500.0\" note=\"&#1114112;")) },
         { "a character reference cut short by the end", blobOf ("<Parameters>&#x") },
+        { "a document type, whose entities expand",
+          blobOf ("<?xml version=\"1.0\"?><!DOCTYPE Parameters [<!ENTITY e \"500.0\">]>"
+                  "<Parameters><PARAM id=\"delayTime\" value=\"&e;\"/></Parameters>") },
         // Nesting thousands of levels deep ran the parser out of stack.
         { "nesting deeper than any state", blobOf (std::string (changed).insert (changed.find ("</Parameters>"), nested (300))) },
         // A processing instruction and text inside an element sent the
