@@ -40,20 +40,26 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-# Seeds: the factory preset files, and the state blob inside each of them
-# (the component chunk from offset 48, before the 76 bytes of header tail
-# and chunk list).
+# Seeds: the factory preset files; the state blob inside each of them (the
+# component chunk from offset 48, before the 76 bytes of header tail and
+# chunk list); the document inside that (its length at offset 4, its text
+# from offset 8), as a user preset file holds it; and the blob behind the
+# piece-size byte that the CLAP target reads first.
 seeds="$BUILD_DIR/fuzz-seeds"
-rm -rf "$seeds" && mkdir -p "$seeds/files" "$seeds/states"
+rm -rf "$seeds" && mkdir -p "$seeds/files" "$seeds/states" "$seeds/clap-states"
 for preset in resources/*.vstpreset; do
+  name=$(basename "$preset" .vstpreset)
+  state="$seeds/states/$name.state"
   cp "$preset" "$seeds/files/"
-  size=$(stat -c %s "$preset")
-  tail -c +49 "$preset" | head -c $((size - 76)) > "$seeds/states/$(basename "$preset" .vstpreset).state"
+  tail -c +49 "$preset" | head -c $(($(stat -c %s "$preset") - 76)) > "$state"
+  tail -c +9 "$state" | head -c "$(od -An -tu4 -j4 -N4 "$state")" > "$seeds/files/$name.preset"
+  { printf '\x6f'; cat "$state"; } > "$seeds/clap-states/$name.state"
 done
 
 seeds_for() {
   case "$1" in
     state) echo "$seeds/states" ;;
+    clap-state) echo "$seeds/clap-states" ;;
     *) echo "$seeds/files" ;;
   esac
 }

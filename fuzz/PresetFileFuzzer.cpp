@@ -1,0 +1,46 @@
+// A preset file as the preset browser reads it: whatever bytes lie in a user
+// preset (".preset") or a factory preset file (".vstpreset") in its folder,
+// read and applied to the parameters as a click on the row does.
+
+#include "FuzzHost.h"
+#include "PresetFiles.h"
+#include "SMPresetPanel.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+struct Browser
+{
+    Browser()
+    {
+        folder.createDirectory();
+        panel.init (FuzzHost::get().processor().parameters, folder, {});
+    }
+
+    ~Browser() { folder.deleteRecursively(); }
+
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumaire-fuzz-presets", "");
+    SMPresetPanel panel;
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    static Browser browser;
+
+    const auto userFile = browser.folder.getChildFile ("Fuzz.preset");
+    const auto factoryFile = browser.folder.getChildFile ("Fuzz.vstpreset");
+    if (! userFile.replaceWithData (data, size) || ! factoryFile.replaceWithData (data, size))
+        FuzzHost::fail ("the preset folder cannot be written");
+
+    if (const auto text = PresetFiles::readUserPreset (userFile))
+        browser.panel.applyXml (*text);
+    FuzzHost::checkRestoredState (FuzzHost::get().processor());
+
+    if (const auto text = PresetFiles::readFactoryPreset (factoryFile))
+        browser.panel.applyXml (*text);
+    FuzzHost::checkRestoredState (FuzzHost::get().processor());
+    return 0;
+}
