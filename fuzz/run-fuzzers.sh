@@ -3,10 +3,11 @@
 # in their own build folder and runs each for a bounded time or number of
 # inputs, whichever ends first. Not part of the test suite.
 #
-#   fuzz/run-fuzzers.sh [--time SECONDS] [--runs N] [TARGET...]
+#   fuzz/run-fuzzers.sh [--time SECONDS] [--runs N] [--parallel] [TARGET...]
 #
-# TARGET is a name after "lumaire-fuzz-" (state, preset-chunk, ...); by default
-# all of them. Defaults: 600 seconds and 10^7 inputs per target. The corpus
+# TARGET is a name after "lumaire-fuzz-" (state, preset-chunk, preset-file,
+# clap-state); by default all of them. Defaults: 600 seconds and 10^7 inputs
+# per target, one target after the other (--parallel: all at once). The corpus
 # grows in <build>/fuzz-corpus/ between runs; a crashing input is written to
 # <build>/fuzz-findings/ and makes the script fail; so does an input that
 # takes more than ten seconds.
@@ -15,12 +16,14 @@ cd "$(dirname "$0")/.."
 
 seconds=600
 runs=10000000
+parallel=0
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --time) seconds="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
-    -*) echo "usage: $0 [--time SECONDS] [--runs N] [TARGET...]" >&2; exit 2 ;;
+    --parallel) parallel=1; shift ;;
+    -*) echo "usage: $0 [--time SECONDS] [--runs N] [--parallel] [TARGET...]" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -64,24 +67,48 @@ seeds_for() {
   esac
 }
 
-failed=()
-for target in "${targets[@]}"; do
-  binary="$BUILD_DIR/fuzz/lumaire-fuzz-$target"
-  corpus="$BUILD_DIR/fuzz-corpus/$target"
-  findings="$BUILD_DIR/fuzz-findings"
-  log="$BUILD_DIR/fuzz-$target.log"
+# One target; its exit status is the fuzzer's.
+run_target() {
+  local target="$1"
+  local binary="$BUILD_DIR/fuzz/lumaire-fuzz-$target"
+  local corpus="$BUILD_DIR/fuzz-corpus/$target"
+  local findings="$BUILD_DIR/fuzz-findings"
   mkdir -p "$corpus" "$findings"
-  echo "== $target: up to $runs inputs or $seconds s"
-  status=0
   "$binary" -dict=fuzz/state.dict -max_total_time="$seconds" -runs="$runs" -rss_limit_mb=2048 -timeout=10 \
     -artifact_prefix="$findings/$target-" -print_final_stats=1 \
-    "$corpus" "$(seeds_for "$target")" > "$log" 2>&1 || status=$?
-  grep -E '^(Done|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|fuzz invariant)' "$log" || true
+    "$corpus" "$(seeds_for "$target")" > "$BUILD_DIR/fuzz-$target.log" 2>&1
+}
+
+report() {
+  local target="$1" status="$2"
+  echo "== $target"
+  grep -E '^(Done|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|fuzz invariant)' "$BUILD_DIR/fuzz-$target.log" || true
   if [ "$status" -ne 0 ]; then
     failed+=("$target")
-    echo "$target: FINDING (exit status $status), see $log and $findings/"
+    echo "$target: FINDING (exit status $status), see $BUILD_DIR/fuzz-$target.log and $BUILD_DIR/fuzz-findings/"
   fi
-done
+}
+
+echo "Fuzzing ${targets[*]}: up to $runs inputs or $seconds s each$([ "$parallel" -eq 1 ] && echo ", side by side")"
+failed=()
+if [ "$parallel" -eq 1 ]; then
+  pids=()
+  for target in "${targets[@]}"; do
+    run_target "$target" &
+    pids+=($!)
+  done
+  for i in "${!targets[@]}"; do
+    status=0
+    wait "${pids[$i]}" || status=$?
+    report "${targets[$i]}" "$status"
+  done
+else
+  for target in "${targets[@]}"; do
+    status=0
+    run_target "$target" || status=$?
+    report "$target" "$status"
+  done
+fi
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Findings in: ${failed[*]}"
