@@ -68,7 +68,13 @@ void FuzzHost::checkParameterValues (LumaireVerbProcessor& processor)
 
 void FuzzHost::checkSaveIsStable (LumaireVerbProcessor& processor)
 {
+    // Most inputs are refused and leave the state as the last one left it;
+    // a state once shown stable needs no second look.
+    static juce::MemoryBlock lastStable;
     const auto first = savedState (processor);
+    if (first == lastStable)
+        return;
+
     processor.setStateInformation (first.getData(), (int) first.getSize());
     const auto second = savedState (processor);
     if (second != first)
@@ -77,4 +83,5 @@ void FuzzHost::checkSaveIsStable (LumaireVerbProcessor& processor)
                       second.toString().toRawUTF8() + 8);
         fail ("saving, restoring and saving again changed the state");
     }
+    lastStable = first;
 }

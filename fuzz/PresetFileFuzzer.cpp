@@ -30,16 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     static Browser browser;
 
-    const auto userFile = browser.folder.getChildFile ("Fuzz.preset");
-    const auto factoryFile = browser.folder.getChildFile ("Fuzz.vstpreset");
-    if (! userFile.replaceWithData (data, size) || ! factoryFile.replaceWithData (data, size))
+    // One file read both ways: the readers do not look at the extension.
+    const auto file = browser.folder.getChildFile ("Fuzz.preset");
+    if (! file.replaceWithData (data, size))
         FuzzHost::fail ("the preset folder cannot be written");
 
-    if (const auto text = PresetFiles::readUserPreset (userFile))
+    if (const auto text = PresetFiles::readUserPreset (file))
         browser.panel.applyXml (*text);
     FuzzHost::checkRestoredState (FuzzHost::get().processor());
 
-    if (const auto text = PresetFiles::readFactoryPreset (factoryFile))
+    if (const auto text = PresetFiles::readFactoryPreset (file))
         browser.panel.applyXml (*text);
     FuzzHost::checkRestoredState (FuzzHost::get().processor());
     return 0;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the engine and plug-in test suites with ThreadSanitizer in a build
 # folder of their own and runs them; any data race fails the run. The tests
-# that load the module into another program (Ardour, the validator, the
-# framework's VST 3 host) and the soak stay in the ordinary build.
-#   tests/run-tsan.sh [ctest arguments, e.g. -R ThreadSafety]
+# that load a module into another program (Ardour, the validator, the
+# framework's hosts) and the soak stay in the ordinary build.
+#   tests/run-tsan.sh [GoogleTest arguments, e.g. --gtest_filter=ThreadSafety.*]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +16,8 @@ fi
 cmake --build "$BUILD_DIR" --target LumaireEngineTests LumairePluginTests --parallel "${LUMAIRE_JOBS:-$(nproc)}"
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
-cd "$BUILD_DIR"
-ctest --output-on-failure --timeout 900 -j "${LUMAIRE_JOBS:-$(nproc)}" \
-  -E '^(Vst3|ArdourHost|SoakShort)' "$@"
+status=0
+for suite in tests/dsp/LumaireEngineTests tests/plugin/LumairePluginTests; do
+  "$BUILD_DIR/$suite" "$@" || status=1
+done
+exit "$status"

@@ -3,6 +3,7 @@
 #include "FactoryPresetInstaller.h"
 #include "PluginState.h"
 #include "PresetFiles.h"
+#include "StateDocumentParser.h"
 #include "SMFonts.h"
 #include "SMPalette.h"
 
@@ -167,8 +168,8 @@ void SMPresetPanel::applyXml (const juce::String& xmlText)
 
 // Each value reaches the host as a knob turn does, inside a gesture, so that
 // hosts record a preset load in their undo history and automation. A value
-// that is not a finite number is skipped like an unknown ID: it would
-// otherwise reach the engine.
+// that is not a finite number, or whose exponent is too long for the number
+// reader, is skipped like an unknown ID: it would otherwise reach the engine.
 void SMPresetPanel::setParametersFrom (const juce::XmlElement& document)
 {
     for (const auto* child : document.getChildIterator())
@@ -177,7 +178,11 @@ void SMPresetPanel::setParametersFrom (const juce::XmlElement& document)
         if (parameter == nullptr)
             continue;
 
-        const auto value = (float) child->getDoubleAttribute (valueAttribute);
+        const auto text = child->getStringAttribute (valueAttribute);
+        if (! StateDocumentParser::hasReadableExponent (text))
+            continue;
+
+        const auto value = (float) text.getDoubleValue();
         if (! std::isfinite (value))
             continue;
 

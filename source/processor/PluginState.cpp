@@ -8,23 +8,13 @@ namespace
 const juce::Identifier paramIdAttribute { "id" };
 const juce::Identifier paramValueAttribute { "value" };
 
-// The framework's number reader gathers the exponent in an int, which
-// overflows from ten digits on. No finite double needs more than three.
-bool hasShortExponent (const juce::String& text)
-{
-    const auto exponentMark = text.indexOfAnyOf ("eE");
-    if (exponentMark < 0)
-        return true;
-    const auto digits = text.substring (exponentMark + 1).trimCharactersAtStart ("+-").trimCharactersAtStart ("0");
-    return digits.length() <= 4;
-}
-
 // A value that the parameter tree would turn into garbage (NaN, infinity, or
 // text that is not a number) makes the whole document unusable.
 bool isFiniteDecimalNumber (const juce::String& text)
 {
     const auto trimmed = text.trim();
-    if (trimmed.isEmpty() || trimmed.containsAnyOf ("xXnNiI") || ! hasShortExponent (trimmed)) // hex floats, nan, inf
+    if (trimmed.isEmpty() || trimmed.containsAnyOf ("xXnNiI") // hex floats, nan, inf
+        || ! StateDocumentParser::hasReadableExponent (trimmed))
         return false;
 
     auto cursor = trimmed.getCharPointer();

@@ -36,6 +36,15 @@ std::unique_ptr<juce::XmlElement> StateDocumentParser::parseBlob (const void* da
     return parse (juce::String::fromUTF8 (text, length));
 }
 
+bool StateDocumentParser::hasReadableExponent (const juce::String& number)
+{
+    const auto exponentMark = number.indexOfAnyOf ("eE");
+    if (exponentMark < 0)
+        return true;
+    const auto digits = number.substring (exponentMark + 1).trimStart().trimCharactersAtStart ("+-").trimCharactersAtStart ("0");
+    return digits.length() <= 4;
+}
+
 // Up to the first zero byte or the given length: every multi-byte character
 // complete, its continuation bytes 10xxxxxx, in its shortest form, no
 // surrogates, nothing beyond U+10FFFF. The framework's own check lets lead

@@ -36,6 +36,11 @@ public:
     // beyond the data is cut to the data.
     static std::unique_ptr<juce::XmlElement> parseBlob (const void* data, int sizeInBytes);
 
+    // Whether the framework's number reader can take the text without
+    // overflowing: it gathers the exponent in an int, which overflows from
+    // ten digits on. No finite double needs more than three.
+    static bool hasReadableExponent (const juce::String& number);
+
     static constexpr int maxElementTags = 256;
 
 private:

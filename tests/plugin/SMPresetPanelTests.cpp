@@ -244,7 +244,8 @@ TEST (SMPresetPanel, UserPresetDocumentsChangeWhatTheyNameAndNothingElse)
         { "reverb type by index", document (param ("reverbType", "2")), { { "reverbType", 2.0f } } },
         { "unknown IDs and non-finite values skipped",
           document (param ("noSuchParameter", "3") + param ("width", "nan") + param ("delayMix", "inf") + param ("delayTime", "-inf")
-                    + param ("reverbSize", "1e999") + param ("chorusEQ", "1e300") + param ("reverbDecay", "12")),
+                    + param ("reverbSize", "1e999") + param ("chorusEQ", "1e300") + param ("lowPass", "1e92370605490")
+                    + param ("reverbDecay", "12")),
           { { "reverbDecay", 12.0f } } },
         { "text value reads as 0", document (param ("delayFeedback", "lots")), { { "delayFeedback", 0.0f } } },
         { "missing value reads as 0", document ("  <PARAM id=\"reverbMix\"/>\r\n"), { { "reverbMix", 0.0f } } },
@@ -433,6 +434,10 @@ TEST (SMPresetPanel, HostileFilesChangeNothingAndReturnPromptly)
         { "huge attribute values", "<Parameters note=\"" + std::string (600000, 'x') + "\"><PARAM id=\"" + std::string (300000, 'y')
                                        + "\" value=\"1\"/></Parameters>" },
         { "binary garbage", garbage },
+        { "a processing instruction before text", document (param ("reverbMix", "0.0") + "<?x?>text") },
+        // Lead bytes without continuation bytes pass the framework's own
+        // UTF-8 check and derail its string functions.
+        { "lead bytes without continuation bytes", document (param ("reverbMix", "0.0") + "<!-- \xe0\xe0\xe0\xe0\xe0\xe0 -->") },
     };
 
     for (const auto& c : cases)
