@@ -17,7 +17,7 @@ cmake --build "$BUILD_DIR" --target LumaireEngineTests LumairePluginTests --para
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 status=0
-for suite in tests/dsp/LumaireEngineTests tests/plugin/LumairePluginTests; do
+for suite in tests/LumaireEngineTests tests/plugin/LumairePluginTests; do
   "$BUILD_DIR/$suite" "$@" || status=1
 done
 exit "$status"
