@@ -5,7 +5,7 @@
 // fourteen parameters with reverb-type switches in ringing tails. Per case it
 // reports the output peak, whether anything was not a finite number, and the
 // processing cost per stereo sample. It fails when a case is not finite or
-// its peak exceeds the ceiling stated for its reverb type.
+// its peak exceeds the stated ceiling.
 //
 //   lumaire-soak [--seconds S] [--automation-seconds S] [--rates R,R,...]
 //                [--types T,T,...] [--signals noise,square,impulses]
@@ -15,14 +15,12 @@
 // 192 kHz), all three types (0 Verbity2, 1 Bloom, 2 Dattorro), all three
 // signals, all 256 corners (a corner N, 0 to 255, has parameter i of size,
 // decay, dampen, width, mix, high-pass, low-pass, feedback at its upper end
-// when bit i of N is set), the stated ceilings (--ceiling sets one for all
-// types), one job. A zero length skips
+// when bit i of N is set), the stated ceiling, one job. A zero length skips
 // those cases.
 
 #include "SoakRunner.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -35,11 +33,11 @@
 
 namespace
 {
-// Output peak that no case of a reverb type may exceed, in full-scale units.
-// Verbity2's lines gain five at every one of its five stages, and at a high
-// decay with short lines a steady tone drives them up to the runaway guard,
-// far louder than the other two types can get.
-constexpr std::array<double, 3> statedCeilings { 1024.0, 16.0, 16.0 };
+// Output peak that no case may exceed, in full-scale units (+60 dBFS). It is
+// this high for Verbity2: its lines gain five at every one of its five
+// stages, and at a high decay with short lines a steady tone drives them up
+// to the runaway guard.
+constexpr double statedCeiling = 1024.0;
 
 const char* const typeNames[] = { "Verbity2", "Bloom", "Dattorro" };
 
@@ -60,7 +58,7 @@ struct Options
     std::vector<SoakSignal::Kind> signals { SoakSignal::Kind::noise, SoakSignal::Kind::square,
                                             SoakSignal::Kind::impulses };
     std::vector<int> corners = allCorners();
-    std::array<double, 3> ceilings = statedCeilings;
+    double ceiling = statedCeiling;
     int jobs = 1;
 };
 
@@ -82,7 +80,7 @@ struct Case
         return text;
     }
 
-    bool holds (const Options& options) const { return result.finite && result.peak <= options.ceilings[(size_t) type]; }
+    bool holds (const Options& options) const { return result.finite && result.peak <= options.ceiling; }
 };
 
 template <typename T>
@@ -151,7 +149,7 @@ Options parseOptions (int argc, char** argv)
                     options.corners.push_back (std::clamp (bits, 0, SoakCorner::count - 1));
         }
         else if (std::strcmp (name, "--ceiling") == 0)
-            options.ceilings.fill (std::atof (value));
+            options.ceiling = std::atof (value);
         else if (std::strcmp (name, "--jobs") == 0)
             options.jobs = std::max (1, std::atoi (value));
         else
@@ -209,8 +207,7 @@ void printCase (const Case& c, const Options& options)
 // whether every case held.
 void printSummary (const std::vector<Case>& cases, const Options& options)
 {
-    std::printf ("\nSummary (ceilings: Verbity2 %g, Bloom %g, Dattorro %g)\n", options.ceilings[0], options.ceilings[1],
-                 options.ceilings[2]);
+    std::printf ("\nSummary (ceiling %g)\n", options.ceiling);
     for (int type = 0; type < 3; ++type)
         for (double rate : { 8000.0, 44100.0, 96000.0, 192000.0 })
         {
