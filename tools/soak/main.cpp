@@ -208,8 +208,8 @@ void printCase (const Case& c, const Options& options)
 void printSummary (const std::vector<Case>& cases, const Options& options)
 {
     std::printf ("\nSummary (ceiling %g)\n", options.ceiling);
-    for (int type = 0; type < 3; ++type)
-        for (double rate : { 8000.0, 44100.0, 96000.0, 192000.0 })
+    for (int type : options.types)
+        for (double rate : options.rates)
         {
             const Case* loudest = nullptr;
             double seconds = 0.0;
