@@ -6,7 +6,7 @@ std::unique_ptr<juce::XmlElement> StateDocumentParser::parse (const juce::String
 {
     const auto* utf8 = text.toRawUTF8();
     if (! isWellFormedUtf8 (utf8, std::strlen (utf8)) || hasProcessingInstructionAfterDeclaration (text)
-        || hasDocumentType (text) || hasMalformedCharacterReference (utf8) || countElementTags (utf8) > maxElementTags)
+        || hasDocumentType (text) || hasUnknownReference (utf8) || countElementTags (utf8) > maxElementTags)
         return nullptr;
 
     auto document = juce::parseXML (text);
@@ -93,28 +93,43 @@ bool StateDocumentParser::hasDocumentType (const juce::String& text)
     return text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY");
 }
 
-// Only "&#" followed by one to eight decimal digits, or "x" and one to eight
-// hex digits, then ";", naming a character: U+0001 to U+10FFFF without the
-// surrogates.
-bool StateDocumentParser::hasMalformedCharacterReference (const char* text)
+// Every "&" starts one of the five predefined entities or a character
+// reference: "&#" followed by one to eight decimal digits, or "x" and one to
+// eight hex digits, then ";", naming a character: U+0001 to U+10FFFF without
+// the surrogates.
+bool StateDocumentParser::hasUnknownReference (const char* text)
 {
-    for (const char* p = std::strstr (text, "&#"); p != nullptr; p = std::strstr (p + 2, "&#"))
-    {
-        const bool hex = p[2] == 'x' || p[2] == 'X';
-        const char* digits = p + (hex ? 3 : 2);
-        juce::int64 code = 0;
-        int count = 0;
-        for (; count < 8; ++count)
-        {
-            const auto digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) digits[count]);
-            if (digit < 0 || (! hex && digit > 9))
-                break;
-            code = code * (hex ? 16 : 10) + digit;
-        }
-        if (count == 0 || digits[count] != ';' || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+    for (const char* p = std::strchr (text, '&'); p != nullptr; p = std::strchr (p + 1, '&'))
+        if (! isPredefinedEntity (p) && ! isCharacterReference (p))
             return true;
-    }
     return false;
+}
+
+bool StateDocumentParser::isPredefinedEntity (const char* reference)
+{
+    for (const char* entity : { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" })
+        if (std::strncmp (reference, entity, std::strlen (entity)) == 0)
+            return true;
+    return false;
+}
+
+bool StateDocumentParser::isCharacterReference (const char* reference)
+{
+    if (reference[1] != '#')
+        return false;
+
+    const bool hex = reference[2] == 'x' || reference[2] == 'X';
+    const char* digits = reference + (hex ? 3 : 2);
+    juce::int64 code = 0;
+    int count = 0;
+    for (; count < 8; ++count)
+    {
+        const auto digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) digits[count]);
+        if (digit < 0 || (! hex && digit > 9))
+            break;
+        code = code * (hex ? 16 : 10) + digit;
+    }
+    return count > 0 && digits[count] == ';' && code != 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
 }
 
 int StateDocumentParser::countElementTags (const char* text)

@@ -13,9 +13,12 @@
 // - A processing instruction after the declaration: inside an element, one
 //   followed by text ("<a><?x?>b") sends the parser round a loop for ever.
 //   No writer of these documents puts one there.
-// - A malformed character reference: "&#x" without its hex digits and ";" at
-//   the end of the text sends the parser past the end; a reference to a code
-//   point that is not a character gives text that is not UTF-8.
+// - A reference other than the five predefined entities and well-formed
+//   character references: "&#x" without its hex digits and ";" at the end
+//   of the text sends the parser past the end; a reference to a code point
+//   that is not a character gives text that is not UTF-8; an unknown entity
+//   is kept as its own name, and a name starting with "<" is parsed again
+//   as markup, where a reference cut short by the name's end runs past it.
 // - A document type: its entities are expanded, each within the next, so a
 //   few hundred bytes can grow to gigabytes, or refer to themselves for ever.
 // - Deep nesting: the parser recurses once per level and runs out of stack
@@ -47,7 +50,9 @@ private:
     static bool isWellFormedUtf8 (const char* text, size_t length);
     static bool hasProcessingInstructionAfterDeclaration (const juce::String& text);
     static bool hasDocumentType (const juce::String& text);
-    static bool hasMalformedCharacterReference (const char* text);
+    static bool hasUnknownReference (const char* text);
+    static bool isPredefinedEntity (const char* reference);
+    static bool isCharacterReference (const char* reference);
     static int countElementTags (const char* text);
     static bool hasRepeatedAttribute (const juce::XmlElement& element);
 };

@@ -105,6 +105,11 @@ TEST (PluginState, RejectsMalformedDataAndChangesNothing)
         { "an empty character reference", blobOf (documentWith ("delayTime", "500.0\" note=\"&#x;")) },
         { "a reference to no character", blobOf (documentWith ("delayTime", "500.0\" note=\"&#1114112;")) },
         { "a character reference cut short by the end", blobOf ("<Parameters>&#x") },
+        // An unknown entity is kept as its name and parsed again as markup,
+        // where the reference cut off by the ";" ran past the name's end.
+        { "an unknown entity whose name is markup",
+          blobOf ("<Parameters><e>&<s>&#xA;</e></Parameters>") },
+        { "an unknown entity", blobOf (documentWith ("delayTime", "500.0\" note=\"&nbsp;")) },
         { "a document type, whose entities expand",
           blobOf ("<?xml version=\"1.0\"?><!DOCTYPE Parameters [<!ENTITY e \"500.0\">]>"
                   "<Parameters><PARAM id=\"delayTime\" value=\"&e;\"/></Parameters>") },
