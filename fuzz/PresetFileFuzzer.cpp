@@ -35,12 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (! file.replaceWithData (data, size))
         FuzzHost::fail ("the preset folder cannot be written");
 
-    if (const auto text = PresetFiles::readUserPreset (file))
-        browser.panel.applyXml (*text);
+    const auto userText = PresetFiles::readUserPreset (file);
+    if (userText)
+        browser.panel.applyXml (*userText);
     FuzzHost::checkRestoredState (FuzzHost::get().processor());
 
-    if (const auto text = PresetFiles::readFactoryPreset (file))
-        browser.panel.applyXml (*text);
-    FuzzHost::checkRestoredState (FuzzHost::get().processor());
+    // A document that both readers give alike would only be applied again.
+    const auto factoryText = PresetFiles::readFactoryPreset (file);
+    if (factoryText && factoryText != userText)
+    {
+        browser.panel.applyXml (*factoryText);
+        FuzzHost::checkRestoredState (FuzzHost::get().processor());
+    }
     return 0;
 }

@@ -67,6 +67,11 @@ seeds_for() {
   esac
 }
 
+# The targets' home folders and the preset file target's input file live in
+# a scratch folder in memory where there is one, so no input waits for a disk.
+scratch=$(mktemp -d /dev/shm/lumaire-fuzz.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
 # One target; its exit status is the fuzzer's.
 run_target() {
   local target="$1"
@@ -74,7 +79,7 @@ run_target() {
   local corpus="$BUILD_DIR/fuzz-corpus/$target"
   local findings="$BUILD_DIR/fuzz-findings"
   mkdir -p "$corpus" "$findings"
-  "$binary" -dict=fuzz/state.dict -max_total_time="$seconds" -runs="$runs" -rss_limit_mb=2048 -timeout=10 \
+  TMPDIR="$scratch" "$binary" -dict=fuzz/state.dict -max_total_time="$seconds" -runs="$runs" -rss_limit_mb=2048 -timeout=10 \
     -artifact_prefix="$findings/$target-" -print_final_stats=1 \
     "$corpus" "$(seeds_for "$target")" > "$BUILD_DIR/fuzz-$target.log" 2>&1
 }
