@@ -36,7 +36,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config xz-utils ca-certificates ccache
   libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev
   libxinerama-dev libxcursor-dev zlib1g-dev libpng-dev libjpeg-dev
-  libgtest-dev libbenchmark-dev xvfb xauth dpkg-dev fonts-liberation2
+  libgtest-dev xvfb xauth dpkg-dev fonts-liberation2
 )
 TEST_PACKAGES=(
   ardour dpf-source qtractor lilv-utils
