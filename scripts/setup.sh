@@ -39,7 +39,7 @@ PACKAGES=(
   libgtest-dev xvfb xauth dpkg-dev fonts-liberation2
 )
 TEST_PACKAGES=(
-  ardour dpf-source qtractor lilv-utils
+  ardour dpf-source qtractor lilv-utils lv2file
 )
 FUZZ_PACKAGES=(
   clang libclang-rt-dev
