@@ -19,20 +19,18 @@ extern "C" const LV2_Descriptor* frameworkLv2Descriptor (uint32_t index);
 
 namespace
 {
-const void* featureData (const LV2_Feature* const* features, const char* uri)
+const LV2_Feature* findFeature (const LV2_Feature* const* features, const char* uri)
 {
     for (auto* const* feature = features; *feature != nullptr; ++feature)
         if (std::strcmp ((*feature)->URI, uri) == 0)
-            return (*feature)->data;
+            return *feature;
     return nullptr;
 }
 
-bool hasFeature (const LV2_Feature* const* features, const char* uri)
+const void* featureData (const LV2_Feature* const* features, const char* uri)
 {
-    for (auto* const* feature = features; *feature != nullptr; ++feature)
-        if (std::strcmp ((*feature)->URI, uri) == 0)
-            return true;
-    return false;
+    const auto* feature = findFeature (features, uri);
+    return feature != nullptr ? feature->data : nullptr;
 }
 
 bool statesMaxBlockLength (const LV2_Feature* const* features)
@@ -52,7 +50,7 @@ bool statesMaxBlockLength (const LV2_Feature* const* features)
 LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char* bundlePath, const LV2_Feature* const* features)
 {
     const auto* framework = frameworkLv2Descriptor (0);
-    if (features == nullptr || hasFeature (features, LV2_BUF_SIZE__boundedBlockLength) || ! statesMaxBlockLength (features))
+    if (features == nullptr || findFeature (features, LV2_BUF_SIZE__boundedBlockLength) != nullptr || ! statesMaxBlockLength (features))
         return framework->instantiate (framework, sampleRate, bundlePath, features);
 
     static const LV2_Feature boundedBlockLength { LV2_BUF_SIZE__boundedBlockLength, nullptr };
@@ -63,7 +61,6 @@ LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char* bu
     withBound.push_back (nullptr);
     return framework->instantiate (framework, sampleRate, bundlePath, withBound.data());
 }
-
 } // namespace
 
 extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
