@@ -2,6 +2,7 @@
 #include "FactoryPresetInstaller.h"
 #include "LumaireVerbProcessor.h"
 #include "PluginState.h"
+#include "StateDocumentParser.h"
 #include "VstPresetFile.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,31 @@ TEST (PluginState, RejectsMalformedDataAndChangesNothing)
     LumaireVerbProcessor processor;
     processor.setStateInformation (nullptr, 100);
     EXPECT_EQ (valueOf (processor, "delayTime"), 375.0f);
+}
+
+// The framework's parser keeps an unknown entity as its own name and, when
+// that name starts with "<", parses it again as markup, past its end when a
+// reference in it was cut off by the ";". Only the five predefined entities
+// and character references naming a character get through.
+TEST (StateDocumentParser, AcceptsOnlyPredefinedEntitiesAndCharacterReferences)
+{
+    const struct { const char* text; bool accepted; } cases[] = {
+        { "&amp; &lt; &gt; &quot; &apos;", true },
+        { "caf&#233; &#x2615;", true },
+        { "&nbsp;", false },
+        { "&<s>&#xA;", false },
+        { "&amp", false },
+        { "a & b", false },
+        { "&#x;", false },
+        { "&#0;", false },
+        { "&#xD800;", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto document = StateDocumentParser::parse (juce::String ("<Parameters><e>") + c.text + "</e></Parameters>");
+        EXPECT_EQ (document != nullptr, c.accepted) << c.text;
+    }
 }
 
 TEST (PluginState, AcceptsTheRootInAnyCaseAnOverlongLengthAndUtf8Text)
