@@ -321,25 +321,27 @@ bool ClapPluginInstance::loadState (const clap::istream& stream)
     if (processor == nullptr || stream.read == nullptr)
         return false;
 
-    juce::MemoryBlock blob;
+    // A stream grows its buffer by a share of what it holds, so a host that
+    // hands out a byte at a time costs no more than one that hands out pages.
+    juce::MemoryOutputStream blob;
     char piece[statePieceBytes];
     for (;;)
     {
         const auto count = stream.read (&stream, piece, sizeof (piece));
         if (count == 0)
             break;
-        if (count < 0 || (std::uint64_t) count > sizeof (piece) || (std::int64_t) blob.getSize() + count > maxStateBytes)
+        if (count < 0 || (std::uint64_t) count > sizeof (piece) || (std::int64_t) blob.getDataSize() + count > maxStateBytes)
             return false;
-        blob.append (piece, (size_t) count);
+        blob.write (piece, (size_t) count);
     }
 
-    if (StateDocumentParser::parseBlob (blob.getData(), (int) blob.getSize()) == nullptr)
+    if (StateDocumentParser::parseBlob (blob.getData(), (int) blob.getDataSize()) == nullptr)
         return false;
 
     {
         // The host set these values itself.
         const ClapOutputEventQueue::ScopedIgnore ignore (*outputEvents);
-        processor->setStateInformation (blob.getData(), (int) blob.getSize());
+        processor->setStateInformation (blob.getData(), (int) blob.getDataSize());
     }
     hostExtensions->rescanParameterValues();
     return true;
