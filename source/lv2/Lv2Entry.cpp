@@ -77,4 +77,3 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t inde
     }();
     return &descriptor;
 }
-

@@ -20,7 +20,7 @@ constexpr std::array<LumaireVerbDSP::SliderInput, SoakCorner::numParameters> cor
     LumaireVerbDSP::reverbMix,  LumaireVerbDSP::highPass,    LumaireVerbDSP::lowPass,      LumaireVerbDSP::delayFeedback,
 };
 
-const ParameterSpec& specFor (int sliderInput)
+const ParameterSpec& tableEntryFor (int sliderInput)
 {
     for (const auto& entry : parameterTable)
         if (entry.sliderInput == sliderInput)
@@ -89,8 +89,8 @@ int SoakCorner::sliderInput (int index) const { return cornerInputs[(std::size_t
 
 double SoakCorner::value (int index) const
 {
-    const auto& spec = specFor (sliderInput (index));
-    return (bits >> index) & 1u ? spec.maxValue : spec.minValue;
+    const auto& entry = tableEntryFor (sliderInput (index));
+    return (bits >> index) & 1u ? entry.maxValue : entry.minValue;
 }
 
 std::string SoakCorner::describe() const
