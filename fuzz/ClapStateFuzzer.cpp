@@ -57,14 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     // Most inputs are refused and leave the state as it was: a state once
     // shown to load back needs no second look.
-    static std::vector<char> lastLoadedBack;
-    const auto saved = instance.save();
-    if (saved == lastLoadedBack)
+    static juce::MemoryBlock lastLoadedBack;
+    const auto fingerprint = FuzzHost::stateFingerprint (*instance.processor);
+    if (fingerprint == lastLoadedBack)
         return 0;
 
+    const auto saved = instance.save();
     TestInputStream again (saved, 4096);
     if (! instance.state->load (instance.plugin, again.get()) || instance.save() != saved)
         FuzzHost::fail ("the CLAP state did not load back as it was saved");
-    lastLoadedBack = saved;
+    lastLoadedBack = fingerprint;
     return 0;
 }

@@ -20,6 +20,22 @@ FuzzHost& FuzzHost::get()
     return host;
 }
 
+// libFuzzer calls this once before the first input, so the set-up and its
+// one-time allocations belong to no input.
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    FuzzHost::get();
+    return 0;
+}
+
+// fontconfig loses a few blocks of its own while it reads its configuration,
+// once per process, when the framework first lists the fonts. Which input
+// the leak checker blames for them is chance; they are not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 FuzzHost::FuzzHost()
 {
     home = juce::File::createTempFile ("lumaire-fuzz-home");
@@ -43,6 +59,13 @@ void FuzzHost::fail (const char* what)
     std::fprintf (stderr, "fuzz invariant broken: %s\n", what);
     std::fflush (stderr);
     std::abort();
+}
+
+juce::MemoryBlock FuzzHost::stateFingerprint (LumaireVerbProcessor& processor)
+{
+    juce::MemoryOutputStream out;
+    processor.parameters.copyState().writeToStream (out);
+    return out.getMemoryBlock();
 }
 
 void FuzzHost::checkRestoredState (LumaireVerbProcessor& processor)
@@ -71,9 +94,11 @@ void FuzzHost::checkSaveIsStable (LumaireVerbProcessor& processor)
     // Most inputs are refused and leave the state as the last one left it;
     // a state once shown stable needs no second look.
     static juce::MemoryBlock lastStable;
-    const auto first = savedState (processor);
-    if (first == lastStable)
+    const auto fingerprint = stateFingerprint (processor);
+    if (fingerprint == lastStable)
         return;
+
+    const auto first = savedState (processor);
 
     processor.setStateInformation (first.getData(), (int) first.getSize());
     const auto second = savedState (processor);
@@ -83,5 +108,5 @@ void FuzzHost::checkSaveIsStable (LumaireVerbProcessor& processor)
                       second.toString().toRawUTF8() + 8);
         fail ("saving, restoring and saving again changed the state");
     }
-    lastStable = first;
+    lastStable = fingerprint;
 }

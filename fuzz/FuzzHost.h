@@ -23,6 +23,12 @@ public:
     // gives the same state again.
     static void checkRestoredState (LumaireVerbProcessor& processor);
 
+    // The state tree in the framework's binary form, numbers as their raw
+    // bytes: equal fingerprints save to the same document. Much cheaper to
+    // make than the document, and one block, so keeping the last one between
+    // inputs keeps the fuzzer's count of allocations and frees even.
+    static juce::MemoryBlock stateFingerprint (LumaireVerbProcessor& processor);
+
     [[noreturn]] static void fail (const char* what);
 
 private:
