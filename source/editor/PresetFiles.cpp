@@ -47,10 +47,17 @@ std::optional<juce::MemoryBlock> PresetFiles::readBounded (const juce::File& fil
 
 std::optional<juce::String> PresetFiles::readUserPreset (const juce::File& file)
 {
-    const auto data = readBounded (file);
+    auto data = readBounded (file);
     if (! data.has_value())
         return std::nullopt;
-    return juce::String::createStringFromData (data->getData(), (int) data->getSize());
+
+    // The framework's decoder skips a UTF-8 byte-order mark and then reads
+    // the first byte after it even when nothing follows: for a file holding
+    // only the mark, one byte past the data. A zero there keeps that read
+    // inside the block and ends the text.
+    const auto size = data->getSize();
+    data->append ("", 1);
+    return juce::String::createStringFromData (data->getData(), (int) size);
 }
 
 std::optional<juce::String> PresetFiles::readFactoryPreset (const juce::File& file)

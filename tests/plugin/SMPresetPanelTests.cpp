@@ -438,6 +438,9 @@ TEST (SMPresetPanel, HostileFilesChangeNothingAndReturnPromptly)
         // Lead bytes without continuation bytes pass the framework's own
         // UTF-8 check and derail its string functions.
         { "lead bytes without continuation bytes", document (param ("reverbMix", "0.0") + "<!-- \xe0\xe0\xe0\xe0\xe0\xe0 -->") },
+        // The framework's decoder read one byte past a file holding nothing
+        // but a UTF-8 byte-order mark (AddressSanitizer sees it).
+        { "nothing but a byte-order mark", "\xef\xbb\xbf" },
     };
 
     for (const auto& c : cases)
