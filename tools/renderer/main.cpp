@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <unistd.h>
 
 namespace
 {
@@ -131,7 +132,9 @@ int main (int argc, char* argv[])
     appendSilence (audio, (int) std::ceil (tailSeconds * sampleRate));
 
     const double seconds = audio.getNumSamples() / sampleRate;
-    const bool showProgress = ! options.quiet && seconds >= progressReportMinSeconds;
+    // The percentage rewrites one line of a terminal; in a log it would only
+    // run into the summary line.
+    const bool showProgress = ! options.quiet && seconds >= progressReportMinSeconds && isatty (STDERR_FILENO);
     int lastPercent = -1;
     const auto progress = [&] (double fraction)
     {
