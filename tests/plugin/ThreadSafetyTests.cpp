@@ -135,6 +135,14 @@ private:
 
 TEST (ThreadSafety, StateParametersAndPresetsWhileAudioRunsAndTheEditorOpensAndCloses)
 {
+    // The framework sets its desktop up when the first editor opens, and on
+    // Linux that asks gsettings for the theme through a child process whose
+    // pipe it closes twice. The second close can hit a descriptor the host
+    // thread has just opened for a preset file, and that read then fails.
+    // A host has long had its desktop before it loads a plug-in; so does
+    // this test, before its threads start.
+    juce::Desktop::getInstance();
+
     LumaireVerbProcessor processor;
     processor.prepareToPlay (48000.0, blockSize);
 
