@@ -2,7 +2,9 @@
 # Installs everything the build needs on Debian 12: compilers and libraries from
 # the system archive, and JUCE 8.0.6 from Debian's trixie source package,
 # fetched through a private apt configuration so the system's sources stay as
-# they are. Safe to run again: every step is skipped when its result exists.
+# they are; that configuration takes trixie from the Debian archive (or
+# mirror) that the machine's own sources name (scripts/debian-archive.sh).
+# Safe to run again: every step is skipped when its result exists.
 #
 #   scripts/setup.sh               what the plug-in's build needs
 #   scripts/setup.sh --test-tools  also what the test suite runs: the VST 3
@@ -27,6 +29,7 @@ for option in "$@"; do
   esac
 done
 
+SCRIPTS_DIR=$(dirname "$(realpath "$0")")
 JUCE_UPSTREAM_VERSION="8.0.6"
 CACHE_DIR="${LUMAIRE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/lumaire-verb}"
 JUCE_DIR="${LUMAIRE_JUCE_DIR:-$CACHE_DIR/JUCE-$JUCE_UPSTREAM_VERSION}"
@@ -36,7 +39,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config xz-utils ca-certificates ccache
   libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev
   libxinerama-dev libxcursor-dev zlib1g-dev libpng-dev libjpeg-dev
-  libgtest-dev xvfb xauth dpkg-dev fonts-liberation2
+  libgtest-dev xvfb xauth dpkg-dev file fonts-liberation2
 )
 TEST_PACKAGES=(
   ardour dpf-source qtractor lilv-utils lv2file
@@ -84,9 +87,19 @@ PRIVATE_APT_OPTIONS=(
   -o "APT::Sandbox::User=root"
 )
 
+# The Debian archive the machine's own apt installs from; the machine's
+# package lists are read once more after an update when they name none yet.
+machine_debian_archive() {
+  "$SCRIPTS_DIR/debian-archive.sh" 2>/dev/null && return 0
+  as_root apt-get update -qq >&2
+  "$SCRIPTS_DIR/debian-archive.sh"
+}
+
 prepare_private_apt() {
   mkdir -p "$APT_ROOT/lists/partial" "$APT_ROOT/archives/partial" "$APT_ROOT/etc/preferences.d" "$CACHE_DIR/src"
-  echo "deb-src http://deb.debian.org/debian trixie main" > "$APT_ROOT/etc/sources.list"
+  local archive
+  archive=$(machine_debian_archive) || exit 1
+  echo "deb-src $archive trixie main" > "$APT_ROOT/etc/sources.list"
   [ -f "$APT_ROOT/status" ] || : > "$APT_ROOT/status"
   apt-get "${PRIVATE_APT_OPTIONS[@]}" update -qq
 }
@@ -167,7 +180,7 @@ build_vst3_validator() {
     mkdir -p "$sdk/$folder"
     tar -xf "$tarball" -C "$sdk/$folder" --strip-components=1
   done
-  cmake -S "$(dirname "$0")/../tools/vst3-validator" -B "$build" -G Ninja \
+  cmake -S "$SCRIPTS_DIR/../tools/vst3-validator" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DVST3_SDK_DIR="$sdk" > /dev/null
   cmake --build "$build" --target validator --parallel "${LUMAIRE_JOBS:-$(nproc)}" > /dev/null
   mkdir -p "$(dirname "$VST3_VALIDATOR")"
