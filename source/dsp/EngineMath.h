@@ -16,6 +16,9 @@ struct EngineMath
 
     static constexpr double secondsPerMillisecond = 0.001;
 
+    // The highest frequency a signal sampled at this rate can hold.
+    static double nyquistFrequency (double sampleRate) { return 0.5 * sampleRate; }
+
     // Two engine values count as equal when they differ by less than this.
     static constexpr double equalityTolerance = 1e-5;
 

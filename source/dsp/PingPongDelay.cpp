@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 double PingPongDelay::delaySamplesFor (double delayTimeMs, double sampleRate, double lineLength)
 {
@@ -32,12 +33,24 @@ double PingPongDelay::loudestPassGain (double sampleRate)
     return std::sqrt (2.0 * u * q / ((p + 2.0 * a * u) * (q + 2.0 * b * u)));
 }
 
+// With the low-pass at or above the Nyquist frequency nothing takes the top
+// off the echoes, while the high-pass (the tap minus its 300 Hz low-pass)
+// lifts the band near Nyquist above unity, by 74 % at 1 kHz: at high feedback
+// every pass round the loop would gain, and the echoes grow without end.
+double PingPongDelay::feedbackLimitFor (double sampleRate)
+{
+    if (feedbackLowPassHz < EngineMath::nyquistFrequency (sampleRate))
+        return std::numeric_limits<double>::infinity();
+    return topFeedback / loudestPassGain (sampleRate);
+}
+
 void PingPongDelay::prepare (float* left, float* right, double lineFloats, double rate)
 {
     sampleRate = rate;
     length = lineFloats;
     highPassCoefficient = EngineMath::onePoleCoefficient (feedbackHighPassHz, rate);
     lowPassCoefficient = EngineMath::onePoleCoefficient (feedbackLowPassHz, rate);
+    feedbackLimit = feedbackLimitFor (rate);
 
     lineLeft = left;
     lineRight = right;
@@ -76,7 +89,7 @@ void PingPongDelay::process (StereoChunk& signal, const double* feedback, const 
         band = e * (1.0 - b) + band * b;
 
         // Each line takes its own input and the other channel's echo.
-        const double g = feedback[n];
+        const double g = std::min (feedback[n], feedbackLimit);
         const StereoValue stored = c + g * stereo (band[1], band[0]);
         const auto index = (std::size_t) w;
         lineLeft[index] = (float) stored[0];

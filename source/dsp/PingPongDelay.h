@@ -30,6 +30,13 @@ public:
     // high-pass and the 6 kHz low-pass), over all frequencies.
     static double loudestPassGain (double sampleRate);
 
+    // The feedback the echoes may take at most at this rate: unlimited (the
+    // delay feedback range ends at topFeedback) wherever the 6 kHz low-pass
+    // lies below the Nyquist frequency, and below it what keeps the loudest
+    // pass round the loop at the top feedback's gain.
+    static double feedbackLimitFor (double sampleRate);
+    static constexpr double topFeedback = 0.95;
+
     // Takes two lines of ceil(sr) floats each, clears them and every state.
     void prepare (float* left, float* right, double lineFloats, double rate);
 
@@ -49,6 +56,7 @@ private:
     double length = 0.0;
     double highPassCoefficient = 0.0; // of the 300 Hz low-pass whose output is taken from the tap
     double lowPassCoefficient = 0.0;  // of the 6 kHz low-pass
+    double feedbackLimit = 0.0;
 
     // Both lines are written at one write position.
     float* lineLeft = nullptr;

@@ -382,7 +382,8 @@ double ReverbTail::echoSeconds (const Settings& s, double sampleRate)
     if (reverbTypeFor (s.reverbType) == ReverbType::none || ! (s.delayMix > 0.0))
         return 0.0;
     const double echo = PingPongDelay::delaySamplesFor (s.delayTimeMs, sampleRate, std::ceil (sampleRate)) / sampleRate;
-    const double passGain = s.delayFeedback * EngineMath::percent * PingPongDelay::loudestPassGain (sampleRate);
+    const double feedback = std::min (s.delayFeedback * EngineMath::percent, PingPongDelay::feedbackLimitFor (sampleRate));
+    const double passGain = feedback * PingPongDelay::loudestPassGain (sampleRate);
     if (! (passGain > 0.0))
         return echo; // a single echo
     if (passGain >= 1.0)

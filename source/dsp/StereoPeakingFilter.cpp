@@ -6,6 +6,13 @@
 
 StereoPeakingFilter::Coefficients StereoPeakingFilter::coefficientsFor (double centreHz, double sampleRate)
 {
+    // From the Nyquist frequency up, sin w turns negative and the poles leave
+    // the unit circle. As the centre nears Nyquist from below the cut narrows
+    // to nothing and the filter tends to a plain pass, so a centre the rate
+    // cannot hold gets exactly that.
+    if (! (centreHz < EngineMath::nyquistFrequency (sampleRate)))
+        return passThrough;
+
     const double w = EngineMath::twoPi * centreHz / sampleRate;
     const double s = std::sin (w);
     const double c = std::cos (w);

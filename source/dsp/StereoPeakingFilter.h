@@ -15,6 +15,9 @@ public:
         double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
     };
 
+    static constexpr Coefficients passThrough { 1.0, 0.0, 0.0, 0.0, 0.0 };
+
+    // A centre at or above the Nyquist frequency passes the signal unchanged.
     static Coefficients coefficientsFor (double centreHz, double sampleRate);
 
     // Computes the coefficients for the two centre frequencies and clears the states.

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <complex>
+#include <iterator>
+#include <utility>
 
 namespace
 {
@@ -52,6 +55,36 @@ TEST (InputStage, CoefficientsFollowThePeakingFormulas)
         EXPECT_EQ (actual.b2, expected.b2);
         EXPECT_EQ (actual.a1, expected.a1);
         EXPECT_EQ (actual.a2, expected.a2);
+    }
+}
+
+// At low rates the upper centres lie at or beyond the Nyquist frequency,
+// where the peaking formulas put the poles outside the unit circle: such a
+// filter passes the signal unchanged, and every other one keeps its poles
+// inside (the stability triangle |a2| < 1, |a1| < 1 + a2).
+TEST (InputStage, EveryFilterIsStableAtAnyRate)
+{
+    for (double sr : { 1000.0, 1234.5678, 2000.0, 7679.0, 7680.0, 8000.0 })
+    {
+        InputStage stage;
+        stage.prepare (sr);
+        for (size_t i = 0; i < 3; ++i)
+            for (const auto& [filter, centre] : { std::pair { stage.filter (i).leftCoefficients(), InputStage::leftCentresHz[i] },
+                                                  std::pair { stage.filter (i).rightCoefficients(), InputStage::rightCentresHz[i] } })
+            {
+                if (centre >= sr / 2.0)
+                {
+                    const double passThrough[] = { 1.0, 0.0, 0.0, 0.0, 0.0 };
+                    const double actual[] = { filter.b0, filter.b1, filter.b2, filter.a1, filter.a2 };
+                    EXPECT_TRUE (std::equal (std::begin (actual), std::end (actual), std::begin (passThrough)))
+                        << centre << " Hz at " << sr;
+                }
+                else
+                {
+                    EXPECT_LT (std::abs (filter.a2), 1.0) << centre << " Hz at " << sr;
+                    EXPECT_LT (std::abs (filter.a1), 1.0 + filter.a2) << centre << " Hz at " << sr;
+                }
+            }
     }
 }
 

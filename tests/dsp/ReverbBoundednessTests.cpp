@@ -3,6 +3,7 @@
 #include "EngineHarness.h"
 #include "LumaireVerbDSP.h"
 #include "ReferenceReverbs.h"
+#include "ReferenceStages.h"
 #include "ScopedFlushToZero.h"
 #include "Verbity2Network.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -152,5 +154,50 @@ TEST (ReverbBoundedness, WholeEngineAtTheCorners)
                     return p;
                 };
                 EXPECT_LT (std::max (peak (out.left), peak (out.right)), 1e4f) << what;
+            }
+}
+
+// Hosts may run the plug-in at any rate. Full-scale noise at the rates a
+// conformance tester tries (the usual ones and fractional ones down to 1 kHz,
+// where the input stage's upper centres and the echo filters' 6 kHz lie
+// beyond the Nyquist frequency), at the defaults of each type and with the
+// echo loop and the low-pass wide open, for 2^15 samples: long enough at the
+// low rates for the echoes to go round the loop a few hundred times.
+TEST (ReverbBoundedness, WholeEngineAtAwkwardSampleRates)
+{
+    constexpr double rates[] = { 8000.0,     22050.0,   44100.0,   48000.0,  88200.0,   96000.0,  192000.0,
+                                 384000.0,   768000.0,  1234.5678, 12345.678, 45678.901, 123456.78, 1000.0 };
+    const struct
+    {
+        const char* name;
+        std::initializer_list<std::pair<int, double>> settings;
+    } settingsCases[] = {
+        { "defaults", {} },
+        { "wide open",
+          { { LumaireVerbDSP::delayFeedback, 95.0 }, { LumaireVerbDSP::delayTime, 100.0 }, { LumaireVerbDSP::delayMix, 100.0 },
+            { LumaireVerbDSP::lowPass, 20.0 }, { LumaireVerbDSP::reverbMix, 100.0 } } },
+    };
+    constexpr int length = 1 << 15;
+    constexpr float peakBound = 32.0f;
+
+    ScopedFlushToZero flushToZero;
+    const harness::Stereo noise { reference::noise (length, 1.0f, 61u), reference::noise (length, 1.0f, 62u) };
+    for (double sampleRate : rates)
+        for (int type = 0; type <= 2; ++type)
+            for (const auto& settings : settingsCases)
+            {
+                auto dsp = harness::preparedEngine (sampleRate, settings.settings);
+                dsp->setSliderInput (LumaireVerbDSP::reverbType, (double) type);
+                dsp->slider();
+                const auto out = harness::run (*dsp, noise);
+
+                const std::string what = std::string (settings.name) + ", type " + std::to_string (type) + " at "
+                                         + std::to_string (sampleRate) + " Hz";
+                ASSERT_TRUE (allFinite (out.left) && allFinite (out.right) && allFinite (dsp->getMemory())) << what;
+                float peak = 0.0f;
+                for (const auto* channel : { &out.left, &out.right })
+                    for (float x : *channel)
+                        peak = std::max (peak, std::abs (x));
+                EXPECT_LT (peak, peakBound) << what;
             }
 }
