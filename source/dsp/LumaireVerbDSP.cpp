@@ -41,6 +41,30 @@ void LumaireVerbDSP::prepare (double newSampleRate)
     slider();
 }
 
+void LumaireVerbDSP::reset()
+{
+    if (memory.empty())
+        return;
+    startStagesAfresh();
+    prepareStages(); // each stage clears its own lines
+    slider();
+}
+
+// A second preparation carries some state over on purpose (the Verbity2 write
+// positions and the run of its random draws); a reset does not, so every
+// stage starts again from a newly built one.
+void LumaireVerbDSP::startStagesAfresh()
+{
+    controls = SmoothedControls {};
+    inputStage = InputStage {};
+    chorus = Chorus {};
+    delay = PingPongDelay {};
+    frame = ReverbFrame {};
+    verbity2 = Verbity2Network {};
+    bloom = BloomNetwork {};
+    dattorro = DattorroNetwork {};
+}
+
 void LumaireVerbDSP::prepareStages()
 {
     inputStage.prepare (sampleRate);

@@ -60,6 +60,12 @@ public:
     // slider inputs, resets every stage and recomputes with slider().
     void prepare (double newSampleRate);
 
+    // Forgets everything the engine has heard, keeping its rate, memory and
+    // slider inputs: from here on it sounds exactly as a new engine prepared
+    // for the same rate and given the same slider inputs. Allocates nothing;
+    // does nothing before the first preparation.
+    void reset();
+
     // Recomputes every derived value from the slider inputs and restarts the reverb cycle.
     void slider();
 
@@ -91,6 +97,7 @@ public:
 private:
     float* regionAt (double base) { return memory.data() + SampleMemoryLayout::index (base); }
     void prepareStages();
+    void startStagesAfresh();
     void processChunk (float* left, float* right, int numSamples);
 
     std::vector<float> memory;

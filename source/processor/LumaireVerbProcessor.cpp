@@ -93,6 +93,16 @@ void LumaireVerbProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     dsp.processBlock (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples());
 }
 
+// Hosts reset when playback stops or jumps (a CLAP reset, a VST 3 host's
+// setProcessing (false)), so that the old tail and echoes do not play on into
+// the new position. The engine forgets what it heard and starts as if newly
+// prepared; the parameters stay as they are, and any that changed since the
+// last block reach the engine with the next one, as always.
+void LumaireVerbProcessor::reset()
+{
+    dsp.reset();
+}
+
 // The tail follows the current settings (how long the selected network and
 // the delay's echoes take to fall 90 dB), and is endless where the network
 // does not decay. It reads only atomics, so hosts and adapters may ask from

@@ -20,6 +20,7 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void reset() override;
     using AudioProcessor::processBlock; // double precision keeps the framework's default
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;

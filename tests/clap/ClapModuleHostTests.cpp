@@ -406,6 +406,44 @@ TEST (ClapModule, NoiseThroughTheModuleEqualsTheProcessor)
     EXPECT_TRUE (throughClap == byHand);
 }
 
+// The host's reset (on stop or relocation) clears the tail: what follows is
+// exactly what a newly activated instance gives.
+TEST (ClapModule, ResetSoundsLikeAFreshInstance)
+{
+    constexpr std::uint32_t block = 256;
+    const std::vector<HostValue> settings { { 0, "reverbMix", 90.0 }, { 0, "delayTime", 100.0 }, { 0, "reverbSize", 40.0 } };
+    TestInputEvents in;
+    TestOutputEvents out;
+    const auto play = [&] (HostedPlugin& hosted, StereoSignal& signal, bool withSettings)
+    {
+        for (size_t offset = 0; offset < signal.left.size(); offset += block)
+        {
+            fillEvents (in, offset == 0 && withSettings ? settings : std::vector<HostValue> {});
+            ASSERT_EQ (processThrough (*hosted.plugin, signal, offset, block, in, out, false), clap::PROCESS_CONTINUE);
+        }
+    };
+    const auto afterwards = StereoSignal::noise (40 * block, 8);
+
+    HostedPlugin used;
+    used.activate (48000.0, block);
+    auto before = StereoSignal::noise (40 * block, 7);
+    play (used, before, true);
+    StereoSignal silence { std::vector<float> (block), std::vector<float> (block) };
+    play (used, silence, false);
+    ASSERT_TRUE (std::any_of (silence.left.begin(), silence.left.end(), [] (float x) { return x != 0.0f; }))
+        << "a tail before the reset";
+
+    used.plugin->reset (used.plugin);
+    auto afterReset = afterwards;
+    play (used, afterReset, false);
+
+    HostedPlugin fresh;
+    fresh.activate (48000.0, block);
+    auto expected = afterwards;
+    play (fresh, expected, true);
+    EXPECT_TRUE (afterReset == expected);
+}
+
 TEST (ClapModule, RefusesToProcessWithoutStereoBuffersOrWhileInactive)
 {
     HostedPlugin hosted;

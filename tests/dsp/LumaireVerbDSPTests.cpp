@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 using harness::preparedEngine;
 
@@ -231,6 +233,47 @@ TEST (LumaireVerbDSP, PreparingAgainRestartsFromSilence)
     const auto out = harness::run (*reused, in);
     EXPECT_EQ (out.left, expected.left);
     EXPECT_EQ (out.right, expected.right);
+}
+
+// After a reset the engine sounds exactly as a new one prepared for the same
+// rate with the same slider inputs, even when it had been prepared twice
+// (which carries the Verbity2 write positions and random draws over) and its
+// settings changed on the way.
+TEST (LumaireVerbDSP, ResetSoundsLikeANewEngine)
+{
+    const harness::Stereo noise { reference::noise (6000, 0.5f, 21), reference::noise (6000, 0.5f, 22) };
+    const harness::Stereo afterwards { reference::noise (9000, 0.5f, 23), reference::noise (9000, 0.5f, 24) };
+    const harness::Stereo silence { std::vector<float> (500), std::vector<float> (500) };
+
+    for (double type : { 0.0, 1.0, 2.0 })
+        for (double sampleRate : { 44100.0, 96000.0 })
+        {
+            const std::initializer_list<std::pair<int, double>> settings = {
+                { LumaireVerbDSP::reverbType, type }, { LumaireVerbDSP::reverbSize, 30.0 }, { LumaireVerbDSP::reverbMix, 90.0 },
+                { LumaireVerbDSP::delayTime, 100.0 }, { LumaireVerbDSP::preDelay, 5.0 },
+            };
+            auto used = preparedEngine (48000.0);
+            harness::run (*used, noise);
+            used->prepare (sampleRate);
+            for (const auto& [number, value] : settings)
+            {
+                used->setSliderInput (number, value);
+                used->slider();
+                harness::run (*used, noise, 700);
+            }
+            const auto tail = harness::run (*used, silence);
+            ASSERT_TRUE (std::any_of (tail.left.begin(), tail.left.end(), [] (float x) { return x != 0.0f; }))
+                << "a tail before the reset";
+
+            used->reset();
+            const auto out = harness::run (*used, afterwards, 300);
+
+            auto fresh = preparedEngine (sampleRate, settings);
+            const auto expected = harness::run (*fresh, afterwards, 300);
+            EXPECT_EQ (out.left, expected.left) << type << " at " << sampleRate;
+            EXPECT_EQ (out.right, expected.right) << type << " at " << sampleRate;
+            EXPECT_TRUE (used->getMemory() == fresh->getMemory()) << type << " at " << sampleRate;
+        }
 }
 
 TEST (LumaireVerbDSP, MeaninglessSampleRateKeepsThePreviousOne)

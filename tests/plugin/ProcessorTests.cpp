@@ -1,8 +1,11 @@
 #include "LumaireVerbProcessor.h"
+#include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <xmmintrin.h>
 
@@ -130,4 +133,54 @@ TEST (Processor, RendersTheSameBitsTwice)
     const auto second = render();
     ASSERT_EQ (first.size(), second.size());
     EXPECT_EQ (std::memcmp (first.data(), second.data(), first.size() * sizeof (float)), 0);
+}
+
+// A host resets when playback stops or jumps: the tail that was sounding is
+// gone, and the output is exactly a newly prepared instance's, also for a
+// setting changed just before the reset.
+TEST (Processor, ResetSoundsLikeAFreshInstance)
+{
+    constexpr int blockSize = 128;
+    const auto render = [] (LumaireVerbProcessor& processor, int blocks, bool silent)
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        std::vector<float> out;
+        for (int block = 0; block < blocks; ++block)
+        {
+            for (int i = 0; i < blockSize; ++i)
+                for (int ch = 0; ch < 2; ++ch)
+                    buffer.setSample (ch, i, silent ? 0.0f : 0.4f * std::sin (0.013f * (float) ((block * blockSize + i) * (ch + 2))));
+            processor.processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + blockSize);
+        }
+        return out;
+    };
+    const auto setUp = [] (LumaireVerbProcessor& processor, float type)
+    {
+        harness::setParameter (processor, "reverbType", type);
+        harness::setParameter (processor, "reverbMix", 90.0f);
+        harness::setParameter (processor, "delayTime", 100.0f);
+    };
+
+    for (float type : { 0.0f, 1.0f, 2.0f })
+    {
+        LumaireVerbProcessor used;
+        setUp (used, type);
+        used.prepareToPlay (48000.0, blockSize);
+        render (used, 40, false);
+        harness::setParameter (used, "reverbSize", 40.0f);
+        const auto tail = render (used, 2, true);
+        ASSERT_TRUE (std::any_of (tail.begin(), tail.end(), [] (float x) { return x != 0.0f; })) << "a tail before the reset";
+
+        used.reset();
+        const auto out = render (used, 60, false);
+
+        LumaireVerbProcessor fresh;
+        setUp (fresh, type);
+        harness::setParameter (fresh, "reverbSize", 40.0f);
+        fresh.prepareToPlay (48000.0, blockSize);
+        EXPECT_TRUE (out == render (fresh, 60, false)) << "reverb type " << type;
+    }
 }

@@ -1,5 +1,6 @@
-// processBlock runs on the host's audio thread: it must not allocate, whatever
-// the reverb type and however many parameters changed since the last block.
+// processBlock and reset run on the host's audio thread: they must not
+// allocate, whatever the reverb type and however many parameters changed
+// since the last block.
 
 #include "AllocationCounting.h"
 #include "LumaireVerbProcessor.h"
@@ -30,6 +31,8 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
 
         AllocationCounting::watching = true;
         processor.processBlock (buffer, midi);
+        if (block % 10 == 9)
+            processor.reset(); // a host's reset comes on the audio thread
         AllocationCounting::watching = false;
     }
 

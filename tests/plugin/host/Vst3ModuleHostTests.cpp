@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 struct HostedModule
@@ -85,6 +90,33 @@ juce::MemoryBlock readResource (const char* fileName)
     juce::File (LUMAIRE_RESOURCES_DIR).getChildFile (fileName).loadFileAsData (data);
     return data;
 }
+
+// What a VST 3 host does when playback stops: setProcessing (false) on the
+// module's audio processor, and setProcessing (true) before it goes on.
+bool stopAndRestartProcessing (juce::AudioPluginInstance& instance)
+{
+    struct Toggle : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            Steinberg::Vst::IAudioProcessor* processor = nullptr;
+            auto* component = client.getIComponentPtr();
+            if (component == nullptr
+                || component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor))
+                       != Steinberg::kResultOk)
+                return;
+            done = processor->setProcessing (false) == Steinberg::kResultOk
+                   && processor->setProcessing (true) == Steinberg::kResultOk;
+            processor->release();
+        }
+
+        bool done = false;
+    };
+
+    Toggle toggle;
+    instance.getExtensions (toggle);
+    return toggle.done;
+}
 } // namespace
 
 TEST (Vst3Module, DescribesThePlugin)
@@ -152,6 +184,55 @@ TEST (Vst3Module, ProcessesABlockOfAudio)
     }
     EXPECT_GT (outputEnergy, 0.0f);
     instance->releaseResources();
+}
+
+// Stopping playback clears the tail: what follows is exactly what a newly
+// prepared instance gives.
+TEST (Vst3Module, StoppingProcessingClearsTheTail)
+{
+    constexpr int blockSize = 256;
+    HostedModule module;
+    const auto start = [&]
+    {
+        auto instance = module.createInstance (48000.0, blockSize);
+        if (instance == nullptr)
+            return instance;
+        findParameter (*instance, "Reverb Mix (%)")->setValueNotifyingHost (0.9f);
+        findParameter (*instance, "Reverb Size (%)")->setValueNotifyingHost (0.4f);
+        findParameter (*instance, "Delay Time (ms)")->setValueNotifyingHost (0.0f);
+        instance->enableAllBuses();
+        instance->prepareToPlay (48000.0, blockSize);
+        return instance;
+    };
+    const auto play = [] (juce::AudioPluginInstance& instance, int blocks, int seed)
+    {
+        juce::Random random (seed);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        std::vector<float> out;
+        for (int block = 0; block < blocks; ++block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (ch, i, seed == 0 ? 0.0f : random.nextFloat() - 0.5f);
+            instance.processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + blockSize);
+        }
+        return out;
+    };
+
+    auto used = start();
+    ASSERT_NE (used, nullptr);
+    play (*used, 40, 1);
+    const auto tail = play (*used, 1, 0);
+    ASSERT_TRUE (std::any_of (tail.begin(), tail.end(), [] (float x) { return x != 0.0f; })) << "a tail before stopping";
+    ASSERT_TRUE (stopAndRestartProcessing (*used));
+    const auto afterwards = play (*used, 60, 2);
+
+    auto fresh = start();
+    ASSERT_NE (fresh, nullptr);
+    EXPECT_TRUE (afterwards == play (*fresh, 60, 2));
 }
 
 TEST (Vst3Module, StateRoundTripsBetweenInstances)
