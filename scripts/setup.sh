@@ -14,7 +14,9 @@
 #                                  Qtractor, whose scanner loads the CLAP
 #                                  module, dpf-source, whose CLAP headers
 #                                  cross-check the module's own declarations,
-#                                  and lilv-utils, which lists the LV2 bundle
+#                                  lilv-utils, which lists the LV2 bundle,
+#                                  and the libraries the given pluginval
+#                                  build loads
 #   scripts/setup.sh --fuzz        also clang with its sanitizer and libFuzzer
 #                                  runtimes, for fuzz/run-fuzzers.sh
 set -euo pipefail
@@ -43,6 +45,8 @@ PACKAGES=(
 )
 TEST_PACKAGES=(
   ardour dpf-source qtractor lilv-utils lv2file
+  zlib1g libpng16-16 libjpeg62-turbo libasound2 libfontconfig1 libfreetype6
+  libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1 libxss1
 )
 FUZZ_PACKAGES=(
   clang libclang-rt-dev

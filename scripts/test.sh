@@ -7,7 +7,13 @@ bash scripts/setup.sh --test-tools
 bash scripts/build.sh
 
 BUILD_DIR="${LUMAIRE_BUILD_DIR:-build}"
-# setup.sh has installed the validator and Ardour: their tests must run, not skip.
+# setup.sh has installed the VST 3 SDK's validator and the hosts, and the
+# community's validators are given beside the project: their tests must run,
+# not skip.
 export LUMAIRE_REQUIRE_HOST_TOOLS=1
 cd "$BUILD_DIR"
-ctest --output-on-failure --timeout 900 -j "${LUMAIRE_JOBS:-$(nproc)}"
+status=0
+ctest --output-on-failure --timeout 900 -j "${LUMAIRE_JOBS:-$(nproc)}" --label-exclude validator || status=$?
+# The validators' whole reports belong in the log, whether they pass or not.
+ctest --verbose --timeout 900 --label-regex validator || status=$?
+exit "$status"

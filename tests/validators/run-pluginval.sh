@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs pluginval at strictness level 10, editor tests included, on a built
+# VST 3 module or LV2 bundle on a virtual display, prints its whole report,
+# and fails unless it ends in success.
+#   run-pluginval.sh PLUGINVAL PLUGIN
+# Without pluginval the test is skipped, unless LUMAIRE_REQUIRE_HOST_TOOLS is
+# set, as it is under scripts/test.sh.
+set -euo pipefail
+
+pluginval="$1"
+plugin="$2"
+
+if [ ! -x "$pluginval" ]; then
+  echo "No pluginval at $pluginval (set LUMAIRE_VALIDATOR_TOOLS_DIR or LUMAIRE_PLUGINVAL)"
+  [ -n "${LUMAIRE_REQUIRE_HOST_TOOLS:-}" ] && exit 1
+  exit 77
+fi
+
+# Every instance installs the factory presets under the home folder, and
+# pluginval keeps its own settings there.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+
+status=0
+report=$(HOME="$home" xvfb-run -a "$pluginval" --strictness-level 10 --validate "$plugin" --timeout-ms 600000 2>&1) || status=$?
+echo "$report"
+
+if [ "$status" -ne 0 ] || [ "$(tail -n 1 <<< "$report")" != "SUCCESS" ]; then
+  echo "pluginval found faults (exit status $status)"
+  exit 1
+fi
