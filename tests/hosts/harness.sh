@@ -1,0 +1,208 @@
+# Common part of the host acceptance scenarios: sourced by each run-*.sh.
+# A scenario drives a real host the way a person does, on a virtual display
+# of its own, and judges what the screen shows. See README.md.
+#
+# The scenario is called with: OUTPUT_DIR (screenshots and logs are kept
+# there), and finds its tools through LUMAIRE_SCREEN_PROBE and, where needed,
+# LUMAIRE_ALSA_SEQ_STANDIN (CTest passes both).
+
+HOSTS_SKIP=77
+HOSTS_PIDS=()
+HOSTS_STEP_TIMEOUT=${LUMAIRE_HOSTS_STEP_TIMEOUT:-20}
+
+hosts_log() {
+  local tenths=$(( ($(date +%s%N) - HOSTS_STARTED_NS) / 100000000 ))
+  printf '[%4d.%ds] %s\n' $(( tenths / 10 )) $(( tenths % 10 )) "$*"
+}
+
+hosts_fail() {
+  hosts_log "FAIL: $*"
+  exit 1
+}
+
+# Missing host or tool: the scenario is skipped, except where the tools are
+# promised (scripts/test.sh sets LUMAIRE_REQUIRE_HOST_TOOLS).
+hosts_require() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" > /dev/null; then
+      echo "needs $tool: run scripts/setup.sh --test-tools"
+      [ -n "${LUMAIRE_REQUIRE_HOST_TOOLS:-}" ] && exit 1
+      exit $HOSTS_SKIP
+    fi
+  done
+}
+
+# hosts_init NAME OUTPUT_DIR: scratch HOME, output folder, clean-up on exit.
+hosts_init() {
+  HOSTS_NAME=$1
+  HOSTS_OUT=$2
+  HOSTS_STARTED_NS=$(date +%s%N)
+  hosts_require Xvfb openbox xdotool xprop
+  PROBE=${LUMAIRE_SCREEN_PROBE:?LUMAIRE_SCREEN_PROBE names the lumaire-screen-probe program}
+  rm -rf "$HOSTS_OUT" && mkdir -p "$HOSTS_OUT"
+  HOSTS_SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/lumaire-$HOSTS_NAME.XXXXXX")
+  export HOME="$HOSTS_SCRATCH/home" XDG_CONFIG_HOME="$HOSTS_SCRATCH/home/.config"
+  export XDG_RUNTIME_DIR="$HOSTS_SCRATCH/runtime"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  trap hosts_cleanup EXIT
+  hosts_log "$HOSTS_NAME: output in $HOSTS_OUT"
+}
+
+# hosts_spawn NAME COMMAND...: runs a program in the background, its output
+# in OUTPUT_DIR/NAME.log; it is ended when the scenario ends.
+hosts_spawn() {
+  local name=$1; shift
+  "$@" > "$HOSTS_OUT/$name.log" 2>&1 &
+  HOSTS_PIDS+=($!)
+  eval "HOSTS_PID_${name//[^A-Za-z0-9]/_}=$!"
+}
+
+hosts_pid_of() { eval "echo \${HOSTS_PID_${1//[^A-Za-z0-9]/_}:-}"; }
+
+# hosts_stop NAME: ends one spawned program and waits for it (up to 10 s).
+hosts_stop() {
+  local pid
+  pid=$(hosts_pid_of "$1")
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2> /dev/null || true
+  for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || return 0; sleep 0.1; done
+  kill -9 "$pid" 2> /dev/null || true
+}
+
+hosts_cleanup() {
+  local i
+  for (( i=${#HOSTS_PIDS[@]}-1; i>=0; i-- )); do
+    kill "${HOSTS_PIDS[$i]}" 2> /dev/null || true
+  done
+  sleep 0.5
+  for pid in "${HOSTS_PIDS[@]}"; do kill -9 "$pid" 2> /dev/null || true; done
+  rm -rf "$HOSTS_SCRATCH"
+  hosts_log "$HOSTS_NAME: done"
+}
+
+# hosts_wait_for DESCRIPTION COMMAND...: retries until the command succeeds,
+# failing the scenario after HOSTS_STEP_TIMEOUT seconds.
+hosts_wait_for() {
+  local what=$1; shift
+  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
+  until "$@" > /dev/null 2>&1; do
+    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "timed out waiting for $what"
+    sleep 0.2
+  done
+}
+
+# hosts_start_display [--no-window-manager]: a virtual screen of our own
+# with openbox on it. Xvfb picks a free display number, unless
+# LUMAIRE_HOSTS_DISPLAY names one (on a machine shared with others).
+hosts_start_display() {
+  local numberFile="$HOSTS_SCRATCH/display-number"
+  if [ -n "${LUMAIRE_HOSTS_DISPLAY:-}" ]; then
+    hosts_spawn xvfb Xvfb ":${LUMAIRE_HOSTS_DISPLAY#:}" -screen 0 1280x1024x24 -nolisten tcp -br
+    export DISPLAY=":${LUMAIRE_HOSTS_DISPLAY#:}"
+    hosts_wait_for "Xvfb" xprop -root
+  else
+    hosts_spawn xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -br 3> "$numberFile"
+    hosts_wait_for "Xvfb" grep -q '^[0-9]' "$numberFile"
+    export DISPLAY=":$(head -n 1 "$numberFile")"
+  fi
+  if [ "${1:-}" != "--no-window-manager" ]; then
+    hosts_spawn openbox openbox --sm-disable
+    hosts_wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
+  fi
+  hosts_log "display $DISPLAY ready"
+}
+
+# hosts_start_jack: JACK's dummy back end under a server name of our own.
+hosts_start_jack() {
+  hosts_require jackd jack_wait
+  export JACK_DEFAULT_SERVER="lumaire-$HOSTS_NAME-$$"
+  export JACK_NO_AUDIO_RESERVATION=1
+  hosts_spawn jackd jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024
+  hosts_wait_for "JACK" jack_wait -c
+}
+
+# hosts_find_window WIDTH HEIGHT: sets WIN to the innermost window of that
+# size, once one is shown.
+hosts_find_window() {
+  local found
+  found=$("$PROBE" find "$1" "$2" $(( HOSTS_STEP_TIMEOUT * 1000 ))) || hosts_fail "no window of $1x$2 appeared"
+  WIN=${found%% *}
+}
+
+hosts_window_size() { "$PROBE" area "$1" | awk '{print $3 "x" $4}'; }
+hosts_toplevel_size() { "$PROBE" toplevel "$1" | awk '{print $4 "x" $5}'; }
+
+# hosts_click WINDOW X Y: a left click at a point of the window.
+hosts_click() {
+  local area x y
+  area=$("$PROBE" area "$1") || hosts_fail "window $1 is gone"
+  read -r x y _ <<< "$area"
+  xdotool mousemove --sync $(( x + $2 )) $(( y + $3 )) click 1
+}
+
+hosts_double_click() {
+  local area x y
+  area=$("$PROBE" area "$1") || hosts_fail "window $1 is gone"
+  read -r x y _ <<< "$area"
+  xdotool mousemove --sync $(( x + $2 )) $(( y + $3 )) click --repeat 2 --delay 80 1
+}
+
+# hosts_drag WINDOW X Y DY: press at a point, move DY pixels (up is
+# negative) in small steps, release.
+hosts_drag() {
+  local area x y step
+  area=$("$PROBE" area "$1") || hosts_fail "window $1 is gone"
+  read -r x y _ <<< "$area"
+  xdotool mousemove --sync $(( x + $2 )) $(( y + $3 )) mousedown 1
+  for step in $(seq 1 10); do
+    xdotool mousemove --sync $(( x + $2 )) $(( y + $3 + $4 * step / 10 ))
+    sleep 0.02
+  done
+  xdotool mouseup 1
+}
+
+# Keys go wherever the X keyboard focus is, as a person's typing does.
+hosts_type() { xdotool type --delay 40 -- "$1"; }
+hosts_key() { xdotool key --delay 40 "$@"; }
+
+# hosts_shot WINDOW NAME [X Y W H]: OUTPUT_DIR/NAME.png as the screen shows it.
+hosts_shot() {
+  local window=$1 name=$2; shift 2
+  "$PROBE" shot "$window" "$HOSTS_OUT/$name.png" "$@" || hosts_fail "no screenshot of window $window"
+}
+
+hosts_pixel() { "$PROBE" pixel "$1" "$2" "$3"; }
+
+hosts_pixel_is() { [ "$(hosts_pixel "$1" "$2" "$3")" = "$4" ]; }
+
+# hosts_expect_pixel WINDOW X Y RRGGBB WHAT: waits until the point shows
+# that colour.
+hosts_expect_pixel() {
+  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
+  until hosts_pixel_is "$1" "$2" "$3" "$4"; do
+    [ "$(date +%s)" -lt "$deadline" ] ||
+      hosts_fail "$5: expected $4 at $2,$3, the screen shows $(hosts_pixel "$1" "$2" "$3")"
+    sleep 0.2
+  done
+}
+
+# hosts_watch_change WINDOW X Y W H MS NAME COMMAND...: records every
+# distinct picture of a part of the window while COMMAND runs and for MS
+# milliseconds after, then checks that each one shows only what was there
+# before, what is there after, or the fill colours of the after-picture.
+hosts_watch_change() {
+  local window=$1 x=$2 y=$3 w=$4 h=$5 ms=$6 name=$7; shift 7
+  local dir="$HOSTS_OUT/$name"
+  mkdir -p "$dir"
+  "$PROBE" shot "$window" "$dir/before.png" "$x" "$y" "$w" "$h" || hosts_fail "no picture before $name"
+  "$PROBE" watch "$window" "$x" "$y" "$w" "$h" "$ms" "$dir" > "$dir/count" &
+  local watcher=$!
+  sleep 0.1
+  "$@"
+  wait "$watcher" || hosts_fail "recording $name failed"
+  "$PROBE" shot "$window" "$dir/after.png" "$x" "$y" "$w" "$h" || hosts_fail "no picture after $name"
+  hosts_log "$name: $(cat "$dir/count") distinct frames"
+  "$PROBE" check-frames "$dir/before.png" "$dir/after.png" "$dir"/frame-*.png > "$dir/foreign" ||
+    hosts_fail "$name: frames with colours the editor does not paint: $(tr '\n' ' ' < "$dir/foreign")"
+}

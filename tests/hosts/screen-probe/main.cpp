@@ -1,0 +1,179 @@
+// lumaire-screen-probe: what the host acceptance scenarios see of the screen.
+//
+//   find WIDTH HEIGHT [TIMEOUT_MS]       innermost viewable window of that size: "ID X Y"
+//   area ID                              where a window lies on the screen: "X Y WIDTH HEIGHT"
+//   toplevel ID                          its host top-level: "ID X Y WIDTH HEIGHT"
+//   pixel ID X Y                         colour at a point of the window: "RRGGBB"
+//   shot ID FILE.png [X Y W H]           the window (or a part of it) as the screen shows it
+//   watch ID X Y W H MS DIR              every distinct picture of that part during MS milliseconds,
+//                                        as DIR/frame-NNN.png; prints their number
+//   check-frames BEFORE AFTER FRAME...   fails when a frame shows pixels that are neither what was
+//                                        there before, nor what is there after, nor a fill colour
+//                                        of the after-picture
+//
+// Coordinates after ID are relative to the window's top-left corner.
+#include "FrameCheck.h"
+#include "XScreen.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+constexpr auto findPollInterval = std::chrono::milliseconds (50);
+constexpr int maxRecordedFrames = 400;
+
+int usage()
+{
+    std::fprintf (stderr, "usage: lumaire-screen-probe find|area|toplevel|pixel|shot|watch|check-frames ... (see main.cpp)\n");
+    return 2;
+}
+
+int toInt (const char* text) { return static_cast<int> (std::strtol (text, nullptr, 0)); }
+Window toWindow (const char* text) { return static_cast<Window> (std::strtoul (text, nullptr, 0)); }
+
+std::optional<ScreenArea> partOfWindow (const XScreen& screen, Window window, char** rect)
+{
+    const auto whole = screen.areaOf (window);
+    if (! whole || rect == nullptr)
+        return whole;
+    return ScreenArea { toInt (rect[0]), toInt (rect[1]), toInt (rect[2]), toInt (rect[3]) }.movedBy (whole->x, whole->y);
+}
+
+int findWindow (const XScreen& screen, int width, int height, int timeoutMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds (timeoutMs);
+    for (;;)
+    {
+        if (const auto window = screen.findWindowOfSize (width, height))
+        {
+            const auto area = screen.areaOf (*window);
+            std::printf ("%lu %d %d\n", *window, area ? area->x : 0, area ? area->y : 0);
+            return 0;
+        }
+        if (Clock::now() >= deadline)
+            return 1;
+        std::this_thread::sleep_for (findPollInterval);
+    }
+}
+
+int printArea (const std::optional<ScreenArea>& area)
+{
+    if (! area)
+        return 1;
+    std::printf ("%d %d %d %d\n", area->x, area->y, area->width, area->height);
+    return 0;
+}
+
+int printTopLevel (const XScreen& screen, Window window)
+{
+    const auto top = screen.topLevelOf (window);
+    const auto area = top ? screen.areaOf (*top) : std::nullopt;
+    if (! area)
+        return 1;
+    std::printf ("%lu %d %d %d %d\n", *top, area->x, area->y, area->width, area->height);
+    return 0;
+}
+
+int printPixel (const XScreen& screen, Window window, int x, int y)
+{
+    const auto area = screen.areaOf (window);
+    if (! area)
+        return 1;
+    const auto image = screen.grab ({ area->x + x, area->y + y, 1, 1 });
+    if (image.isEmpty())
+        return 1;
+    std::printf ("%06X\n", image.at (0, 0));
+    return 0;
+}
+
+int saveShot (const XScreen& screen, const std::optional<ScreenArea>& area, const std::string& file)
+{
+    return area && screen.grab (*area).savePng (file) ? 0 : 1;
+}
+
+// Grabs as fast as the display answers; a picture is kept when it differs
+// from the one before, so a flash of one frame is not missed.
+int watchArea (const XScreen& screen, const std::optional<ScreenArea>& area, int milliseconds, const std::string& folder)
+{
+    if (! area)
+        return 1;
+
+    std::vector<RgbImage> frames;
+    const auto end = Clock::now() + std::chrono::milliseconds (milliseconds);
+    while (Clock::now() < end && static_cast<int> (frames.size()) < maxRecordedFrames)
+    {
+        auto frame = screen.grab (*area);
+        if (! frame.isEmpty() && (frames.empty() || frame != frames.back()))
+            frames.push_back (std::move (frame));
+    }
+
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        char name[32];
+        std::snprintf (name, sizeof (name), "/frame-%03zu.png", i);
+        if (! frames[i].savePng (folder + name))
+            return 1;
+    }
+    std::printf ("%zu\n", frames.size());
+    return 0;
+}
+
+int checkFrames (int count, char** files)
+{
+    FrameCheck check (RgbImage::loadPng (files[0]), RgbImage::loadPng (files[1]));
+    if (! check.isUsable())
+    {
+        std::fprintf (stderr, "check-frames: the before and after pictures are missing or differ in size\n");
+        return 2;
+    }
+
+    int failures = 0;
+    for (int i = 2; i < count; ++i)
+    {
+        const auto foreign = check.countForeignPixels (RgbImage::loadPng (files[i]));
+        if (foreign > check.foreignPixelAllowance())
+        {
+            std::printf ("%s: %d foreign pixels\n", files[i], foreign);
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+
+    const std::string command = argv[1];
+    if (command == "check-frames")
+        return argc >= 4 ? checkFrames (argc - 2, argv + 2) : usage();
+
+    const XScreen screen;
+    if (! screen.isOpen())
+    {
+        std::fprintf (stderr, "lumaire-screen-probe: cannot open the display\n");
+        return 2;
+    }
+
+    if (command == "find" && argc >= 4)
+        return findWindow (screen, toInt (argv[2]), toInt (argv[3]), argc >= 5 ? toInt (argv[4]) : 0);
+    if (command == "area" && argc == 3)
+        return printArea (screen.areaOf (toWindow (argv[2])));
+    if (command == "toplevel" && argc == 3)
+        return printTopLevel (screen, toWindow (argv[2]));
+    if (command == "pixel" && argc == 5)
+        return printPixel (screen, toWindow (argv[2]), toInt (argv[3]), toInt (argv[4]));
+    if (command == "shot" && (argc == 4 || argc == 8))
+        return saveShot (screen, partOfWindow (screen, toWindow (argv[2]), argc == 8 ? argv + 4 : nullptr), argv[3]);
+    if (command == "watch" && argc == 9)
+        return watchArea (screen, partOfWindow (screen, toWindow (argv[2]), argv + 3), toInt (argv[7]), argv[8]);
+    return usage();
+}
