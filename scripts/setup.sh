@@ -15,8 +15,10 @@
 #                                  module, dpf-source, whose CLAP headers
 #                                  cross-check the module's own declarations,
 #                                  lilv-utils, which lists the LV2 bundle,
-#                                  and the libraries the given pluginval
-#                                  build loads
+#                                  the libraries the given pluginval
+#                                  build loads, and openbox, xdotool,
+#                                  x11-utils and jackd2 for the host
+#                                  scenarios in tests/hosts/
 #   scripts/setup.sh --fuzz        also clang with its sanitizer and libFuzzer
 #                                  runtimes, for fuzz/run-fuzzers.sh
 set -euo pipefail
@@ -47,6 +49,7 @@ TEST_PACKAGES=(
   ardour dpf-source qtractor lilv-utils lv2file
   zlib1g libpng16-16 libjpeg62-turbo libasound2 libfontconfig1 libfreetype6
   libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1 libxss1
+  openbox xdotool x11-utils jackd2
 )
 FUZZ_PACKAGES=(
   clang libclang-rt-dev
