@@ -1,5 +1,6 @@
 #include "ClapPluginInstance.h"
 
+#include "ClapRemoteControls.h"
 #include "StateDocumentParser.h"
 
 #include <algorithm>
@@ -407,6 +408,7 @@ const void* ClapPluginInstance::getExtension (const char* id) const
     if (is (clap::extTail)) return &tailExtension;
     if (is (clap::extTimerSupport)) return &timerExtension;
     if (is (clap::extPosixFdSupport)) return &fdExtension;
+    if (is (clap::extRemoteControls) || is (clap::extRemoteControlsDraft)) return &ClapRemoteControls::extension;
     if (is (clap::extGui)) return offersEditor() ? &guiExtension : nullptr;
     return nullptr;
 }

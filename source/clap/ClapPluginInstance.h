@@ -15,7 +15,7 @@
 
 // One plug-in instance as a CLAP host drives it: the processor behind the
 // plug-in object and its extension tables (audio and note ports, parameters,
-// state, latency, tail, editor, timer and fd callbacks).
+// state, latency, tail, editor, timer and fd callbacks, remote controls).
 //
 // Threads, as the format assigns them: the main thread creates, initialises,
 // activates and destroys the instance, saves and loads state and runs the

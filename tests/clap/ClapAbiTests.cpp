@@ -5,6 +5,7 @@
 // this file compiles; the module itself never sees the other headers.
 
 #include "abi/ClapExtensions.h"
+#include "abi/ClapPresetDiscovery.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,40 @@ static_assert (offsetof (clap::event_param_value, param_id) == 16 && offsetof (c
                && offsetof (clap::event_param_value, key) == 40 && offsetof (clap::event_param_value, value) == 48);
 static_assert (offsetof (clap::param_info, name) == 16 && offsetof (clap::param_info, module) == 272
                && offsetof (clap::param_info, min_value) == 1296);
+
+// Remote controls, preset load and preset discovery came after the
+// independent headers' version: their layouts are checked here alone.
+static_assert (sizeof (clap::remote_controls_page) == 552 && offsetof (clap::remote_controls_page, page_id) == 256
+               && offsetof (clap::remote_controls_page, page_name) == 260
+               && offsetof (clap::remote_controls_page, param_ids) == 516
+               && offsetof (clap::remote_controls_page, is_for_preset) == 548);
+static_assert (sizeof (clap::plugin_remote_controls) == 16 && sizeof (clap::host_remote_controls) == 16);
+static_assert (sizeof (clap::plugin_preset_load) == 8 && sizeof (clap::host_preset_load) == 16);
+static_assert (sizeof (clap::universal_plugin_id) == 16);
+static_assert (sizeof (clap::preset_discovery_metadata_receiver) == 11 * sizeof (void*)
+               && offsetof (clap::preset_discovery_metadata_receiver, begin_preset) == 16
+               && offsetof (clap::preset_discovery_metadata_receiver, set_flags) == 40
+               && offsetof (clap::preset_discovery_metadata_receiver, add_extra_info) == 80);
+static_assert (sizeof (clap::preset_discovery_filetype) == 24);
+static_assert (sizeof (clap::preset_discovery_location) == 32 && offsetof (clap::preset_discovery_location, name) == 8
+               && offsetof (clap::preset_discovery_location, kind) == 16
+               && offsetof (clap::preset_discovery_location, location) == 24);
+static_assert (sizeof (clap::preset_discovery_soundpack) == 64
+               && offsetof (clap::preset_discovery_soundpack, release_timestamp) == 56);
+static_assert (sizeof (clap::preset_discovery_provider_descriptor) == 40
+               && offsetof (clap::preset_discovery_provider_descriptor, id) == 16);
+static_assert (sizeof (clap::preset_discovery_provider) == 48
+               && offsetof (clap::preset_discovery_provider, get_metadata) == 32);
+static_assert (sizeof (clap::preset_discovery_indexer) == 88 && offsetof (clap::preset_discovery_indexer, name) == 16
+               && offsetof (clap::preset_discovery_indexer, indexer_data) == 48
+               && offsetof (clap::preset_discovery_indexer, declare_location) == 64
+               && offsetof (clap::preset_discovery_indexer, get_extension) == 80);
+static_assert (sizeof (clap::preset_discovery_factory) == 24);
+static_assert (clap::PRESET_DISCOVERY_LOCATION_PLUGIN == 1 && clap::PRESET_DISCOVERY_IS_USER_CONTENT == 2
+               && clap::PRESET_DISCOVERY_IS_FAVORITE == 8);
+static_assert (std::string_view (clap::presetDiscoveryFactoryId) == "clap.preset-discovery-factory/2");
+static_assert (std::string_view (clap::extPresetLoad) == "clap.preset-load/2");
+static_assert (std::string_view (clap::extRemoteControls) == "clap.remote-controls/2");
 
 #if LUMAIRE_HAVE_INDEPENDENT_CLAP_HEADERS
 #include <clap/audio-buffer.h>

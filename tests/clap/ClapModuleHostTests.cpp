@@ -291,6 +291,43 @@ TEST (ClapModule, DescribesTheFourteenParameters)
     EXPECT_FALSE (hosted.params->get_value (&plugin, 12345, &value));
 }
 
+// A controller gets one page of eight of the plug-in's own parameters, by
+// the ids the params extension gives them; hosts from before the extension
+// was final find it under its draft id.
+TEST (ClapModule, OneRemoteControlsPageOfEightParameters)
+{
+    HostedPlugin hosted;
+    const auto& plugin = *hosted.plugin;
+    std::map<clap::id, std::string> names;
+    for (std::uint32_t i = 0; i < hosted.params->count (&plugin); ++i)
+    {
+        clap::param_info info {};
+        ASSERT_TRUE (hosted.params->get_info (&plugin, i, &info));
+        names[info.id] = info.name;
+    }
+
+    for (const char* id : { clap::extRemoteControls, clap::extRemoteControlsDraft })
+    {
+        const auto* controls = extensionOf<clap::plugin_remote_controls> (plugin, id);
+        ASSERT_NE (controls, nullptr) << id;
+        ASSERT_EQ (controls->count (&plugin), 1u);
+
+        clap::remote_controls_page page {};
+        ASSERT_TRUE (controls->get (&plugin, 0, &page));
+        EXPECT_STREQ (page.section_name, "Main");
+        EXPECT_STREQ (page.page_name, "Reverb");
+        EXPECT_FALSE (page.is_for_preset);
+        std::vector<std::string> mapped;
+        for (clap::id paramId : page.param_ids)
+            mapped.push_back (names.count (paramId) != 0 ? names[paramId] : "(no parameter)");
+        EXPECT_EQ (mapped, (std::vector<std::string> { "Reverb Size (%)", "Reverb Decay (%)", "Reverb Dampen (%)",
+                                                       "Pre-Delay (ms)", "Low-Pass (kHz)", "Width (%)",
+                                                       "Reverb Mix (%)", "Delay Mix (%)" }));
+        EXPECT_FALSE (controls->get (&plugin, 1, &page));
+        EXPECT_FALSE (controls->get (&plugin, 0, nullptr));
+    }
+}
+
 TEST (ClapModule, ValueAndTextRoundTrip)
 {
     HostedPlugin hosted;

@@ -245,6 +245,53 @@ struct host_posix_fd_support
 };
 
 //==============================================================================
+// Pages of up to eight parameters that a hardware controller maps without
+// setup. Hosts from before the extension was final ask for the draft id.
+inline constexpr const char* extRemoteControls = "clap.remote-controls/2";
+inline constexpr const char* extRemoteControlsDraft = "clap.remote-controls.draft/2";
+
+inline constexpr std::uint32_t remoteControlsPerPage = 8;
+
+struct remote_controls_page
+{
+    char section_name[nameSize];
+    clap::id page_id;
+    char page_name[nameSize];
+    clap::id param_ids[remoteControlsPerPage];
+    bool is_for_preset; // false: the page belongs to the plug-in, not to one preset
+};
+
+struct plugin_remote_controls
+{
+    std::uint32_t (*count) (const plugin*);
+    bool (*get) (const plugin*, std::uint32_t pageIndex, remote_controls_page*);
+};
+
+struct host_remote_controls
+{
+    void (*changed) (const host*);
+    void (*suggest_page) (const host*, clap::id pageId);
+};
+
+//==============================================================================
+// Loading a preset that the preset-discovery factory (ClapPresetDiscovery.h)
+// listed: a file location, or the plug-in's own embedded set with a load key.
+inline constexpr const char* extPresetLoad = "clap.preset-load/2";
+inline constexpr const char* extPresetLoadDraft = "clap.preset-load.draft/2";
+
+struct plugin_preset_load
+{
+    bool (*from_location) (const plugin*, std::uint32_t locationKind, const char* location, const char* loadKey);
+};
+
+struct host_preset_load
+{
+    void (*on_error) (const host*, std::uint32_t locationKind, const char* location, const char* loadKey,
+                      std::int32_t osError, const char* message);
+    void (*loaded) (const host*, std::uint32_t locationKind, const char* location, const char* loadKey);
+};
+
+//==============================================================================
 inline constexpr const char* extThreadCheck = "clap.thread-check";
 
 struct host_thread_check
