@@ -52,3 +52,21 @@ add_subdirectory("${LUMAIRE_JUCE_DIR}" "${CMAKE_BINARY_DIR}/JUCE")
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
+
+# scripts/setup.sh applies the project's fixes to the framework
+# (patches/juce); a tree without them builds modules with the faults they fix.
+find_program(LUMAIRE_PATCH_PROGRAM patch)
+file(GLOB _lumaire_juce_patches "${PROJECT_SOURCE_DIR}/patches/juce/*.patch")
+foreach(_patch IN LISTS _lumaire_juce_patches)
+    if(NOT LUMAIRE_PATCH_PROGRAM)
+        message(FATAL_ERROR "The build checks patches/juce with patch(1): run scripts/setup.sh")
+    endif()
+    execute_process(
+        COMMAND ${LUMAIRE_PATCH_PROGRAM} -d "${LUMAIRE_JUCE_DIR}" -p1 -R -f -s --dry-run -i "${_patch}"
+        RESULT_VARIABLE _lumaire_patch_missing OUTPUT_QUIET ERROR_QUIET)
+    if(_lumaire_patch_missing)
+        get_filename_component(_patch_name "${_patch}" NAME)
+        message(FATAL_ERROR "${LUMAIRE_JUCE_DIR} lacks patches/juce/${_patch_name}: run scripts/setup.sh")
+    endif()
+endforeach()
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_lumaire_juce_patches})

@@ -6,7 +6,8 @@
 # mirror) that the machine's own sources name (scripts/debian-archive.sh).
 # Safe to run again: every step is skipped when its result exists.
 #
-#   scripts/setup.sh               what the plug-in's build needs
+#   scripts/setup.sh               what the plug-in's build needs, and the
+#                                  project's patches to JUCE (patches/juce)
 #   scripts/setup.sh --test-tools  also what the test suite runs: the VST 3
 #                                  SDK's validator, built from trixie's vst3sdk
 #                                  source package the same private way,
@@ -38,12 +39,13 @@ JUCE_UPSTREAM_VERSION="8.0.6"
 CACHE_DIR="${LUMAIRE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/lumaire-verb}"
 JUCE_DIR="${LUMAIRE_JUCE_DIR:-$CACHE_DIR/JUCE-$JUCE_UPSTREAM_VERSION}"
 VST3_VALIDATOR="$CACHE_DIR/vst3-validator/validator"
+JUCE_PATCH_DIR="$(cd "$(dirname "$0")/.." && pwd)/patches/juce"
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config xz-utils ca-certificates ccache
   libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev
   libxinerama-dev libxcursor-dev zlib1g-dev libpng-dev libjpeg-dev
-  libgtest-dev xvfb xauth dpkg-dev file fonts-liberation2
+  libgtest-dev xvfb xauth dpkg-dev file fonts-liberation2 patch
 )
 TEST_PACKAGES=(
   ardour dpf-source qtractor lilv-utils lv2file
@@ -195,8 +197,30 @@ build_vst3_validator() {
   rm -rf "$sdk" "$build"
 }
 
+# The project's own fixes to the framework, in patches/juce. Each is applied
+# to the fetched tree once: one already in the tree is left alone, one that
+# neither applies cleanly nor is already there stops the setup, so a build
+# never runs on a tree that lacks a fix.
+apply_juce_patches() {
+  local patch name
+  for patch in "$JUCE_PATCH_DIR"/*.patch; do
+    [ -e "$patch" ] || continue
+    name=$(basename "$patch")
+    if patch -d "$JUCE_DIR" -p1 -R -f -s --dry-run < "$patch" > /dev/null 2>&1; then
+      continue
+    fi
+    if ! patch -d "$JUCE_DIR" -p1 -f -s --dry-run < "$patch" > /dev/null 2>&1; then
+      echo "setup: patches/juce/$name does not apply to $JUCE_DIR (not JUCE $JUCE_UPSTREAM_VERSION as fetched?)" >&2
+      exit 1
+    fi
+    patch -d "$JUCE_DIR" -p1 -f -s --no-backup-if-mismatch < "$patch"
+    echo "setup: applied patches/juce/$name"
+  done
+}
+
 install_packages "${PACKAGES[@]}"
 fetch_juce
+apply_juce_patches
 echo "setup: JUCE at $JUCE_DIR"
 if [ "$WITH_TEST_TOOLS" -eq 1 ]; then
   install_packages "${TEST_PACKAGES[@]}"
