@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <string>
 
 namespace
 {
@@ -64,6 +66,44 @@ juce::AudioBuffer<float> readWav (const juce::File& file)
     audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
     reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
     return audio;
+}
+
+// The parameter values (in real units, by parameter id) that the plug-in's
+// own browser applies from a factory preset file: the document after the
+// file's "<?xml", up to the zero byte that ends it.
+std::map<juce::String, double> browserValuesOf (const juce::File& presetFile)
+{
+    juce::MemoryBlock bytes;
+    presetFile.loadFileAsData (bytes);
+    const std::string contents (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    const auto start = contents.find ("<?xml");
+    if (start == std::string::npos)
+        return {};
+    const auto document = juce::parseXML (juce::String (contents.c_str() + start));
+    std::map<juce::String, double> values;
+    if (document != nullptr)
+        for (const auto* param : document->getChildIterator())
+            values[param->getStringAttribute ("id")] = param->getDoubleAttribute ("value");
+    return values;
+}
+
+// The hosted parameters' real values by parameter id (the last part of the
+// parameter's URI). The choice parameter shows its choice's name.
+std::map<juce::String, juce::String> hostedValuesOf (juce::AudioPluginInstance& instance)
+{
+    std::map<juce::String, juce::String> values;
+    for (auto* parameter : instance.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parameter))
+            values[hosted->getParameterID().fromLastOccurrenceOf (":", false, false)] = hosted->getCurrentValueAsText();
+    return values;
+}
+
+void runOneBlock (juce::AudioPluginInstance& instance)
+{
+    juce::AudioBuffer<float> audio (2, blockSize);
+    audio.clear();
+    juce::MidiBuffer midi;
+    instance.processBlock (audio, midi);
 }
 
 bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
@@ -144,4 +184,54 @@ TEST (Lv2Module, RendersTheRenderersBits)
 
     EXPECT_TRUE (sameBits (output, reference));
     folder.deleteRecursively();
+}
+
+// LV2 hosts list the four factory presets under their names, and loading one
+// gives the parameters the values that the plug-in's browser gives them from
+// the same embedded file.
+TEST (Lv2Module, OffersTheFactoryPresets)
+{
+    struct FactoryPreset
+    {
+        const char* name;
+        const char* file;
+    };
+    const FactoryPreset presets[] = { { "Ambient Wash", "Ambient_Wash.vstpreset" },
+                                      { "Guitar Starting Point", "Guitar_Starting_Point.vstpreset" },
+                                      { "Long Verb", "Long_Verb.vstpreset" },
+                                      { "Sheltering Sky", "Sheltering_Sky.vstpreset" } };
+    const char* reverbTypes[] = { "Verbity2", "Bloom", "Dattorro" };
+
+    HostedBundle bundle;
+    auto instance = bundle.createInstance();
+    ASSERT_NE (instance, nullptr);
+    instance->enableAllBuses();
+    instance->prepareToPlay (sampleRate, blockSize);
+
+    juce::StringArray programs;
+    for (int i = 0; i < instance->getNumPrograms(); ++i)
+        programs.add (instance->getProgramName (i));
+
+    for (const auto& preset : presets)
+    {
+        SCOPED_TRACE (preset.name);
+        const auto program = programs.indexOf (preset.name);
+        ASSERT_GE (program, 0) << programs.joinIntoString (", ");
+
+        instance->setCurrentProgram (program);
+        runOneBlock (*instance);
+        const auto hosted = hostedValuesOf (*instance);
+        const auto expected = browserValuesOf (juce::File (LUMAIRE_RESOURCES_DIR).getChildFile (preset.file));
+        ASSERT_EQ (expected.size(), 14u);
+
+        for (const auto& [id, value] : expected)
+        {
+            ASSERT_EQ (hosted.count (id), 1u) << id;
+            if (id == "reverbType")
+                EXPECT_EQ (hosted.at (id), reverbTypes[(int) value]);
+            else
+                EXPECT_NEAR (hosted.at (id).getDoubleValue(), value, 1.0e-3) << id;
+        }
+    }
+    instance->releaseResources();
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Lists the built LV2 bundle with Debian's lilv tools, which read it as hosts
-# built on lilv do: the plug-in's URI, name, X11 editor, stereo audio ports
-# and the state interface through which it keeps its settings; and the order
-# in which the bundle declares the parameters.
+# built on lilv do: the plug-in's URI, name, X11 editor, stereo audio ports,
+# the state interface through which it keeps its settings and the factory
+# presets; and the order in which the bundle declares the parameters.
 #   run-lilv-checks.sh BUNDLE
 # Without lilv-utils (scripts/setup.sh --test-tools installs it) the test is
 # skipped, unless LUMAIRE_REQUIRE_HOST_TOOLS is set, as it is in CI.
@@ -35,6 +35,10 @@ expect '^\s+Name:\s+Lumaire Verb$'
 expect '^\s+Author:\s+Farrowgate Plugins$'
 expect 'Class:\s+http://lv2plug.in/ns/extensions/ui#X11UI'
 expect 'Extension Data:\s+http://lv2plug.in/ns/ext/state#interface'
+# The factory presets, which LV2 hosts list in their preset menus.
+for preset in "Ambient Wash" "Guitar Starting Point" "Long Verb" "Sheltering Sky"; do
+  expect "^\s+$preset$"
+done
 for symbol in audio_in_1 audio_in_2 audio_out_1 audio_out_2; do
   expect "^\s+Symbol:\s+$symbol$"
 done

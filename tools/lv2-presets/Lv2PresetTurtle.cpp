@@ -1,0 +1,85 @@
+#include "Lv2PresetTurtle.h"
+
+#include "FactoryPresetInstaller.h"
+#include "VstPresetFile.h"
+
+namespace
+{
+// The framework's LV2 wrapper stores and retrieves the whole state under
+// this key, next to the plug-in's URI.
+constexpr const char* stateStringKey = ":StateString";
+constexpr const char* presetPath = "/presets/";
+
+// The blob's own header: magic number, then the length of the text that
+// follows it and the zero byte after the text.
+constexpr size_t blobHeaderSize = 8;
+constexpr size_t blobLengthOffset = 4;
+constexpr size_t blobTerminatorSize = 1;
+
+const char* const prefixes =
+    "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
+    "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n";
+
+juce::String slugOf (const juce::String& displayName)
+{
+    return displayName.toLowerCase().replaceCharacter (' ', '-');
+}
+} // namespace
+
+Lv2PresetTurtle::Lv2PresetTurtle (juce::String uri)
+    : pluginUri (std::move (uri))
+{
+}
+
+juce::String Lv2PresetTurtle::presetUri (const juce::String& displayName) const
+{
+    return pluginUri + presetPath + slugOf (displayName);
+}
+
+juce::MemoryBlock Lv2PresetTurtle::stateBlobOf (const void* presetFile, int size)
+{
+    const auto chunk = VstPresetFile::componentState (presetFile, (size_t) size);
+    if (chunk.getSize() < blobHeaderSize)
+        return {};
+
+    const auto textLength = juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + blobLengthOffset);
+    const auto blobSize = blobHeaderSize + textLength + blobTerminatorSize;
+    if (blobSize > chunk.getSize())
+        return {};
+
+    return { chunk.getData(), blobSize };
+}
+
+juce::String Lv2PresetTurtle::presetDescriptions() const
+{
+    juce::String turtle (prefixes);
+
+    for (const auto& preset : FactoryPresetInstaller::factoryPresets())
+    {
+        const auto blob = stateBlobOf (preset.data, preset.size);
+        jassert (blob.getSize() > 0);
+
+        turtle << "\n<" << presetUri (preset.displayName) << ">\n"
+               << "\ta pset:Preset ;\n"
+               << "\tlv2:appliesTo <" << pluginUri << "> ;\n"
+               << "\trdfs:label \"" << preset.displayName << "\" ;\n"
+               << "\tstate:state [\n"
+               << "\t\t<" << pluginUri << stateStringKey << "> \"" << blob.toBase64Encoding() << "\"\n"
+               << "\t] .\n";
+    }
+    return turtle;
+}
+
+juce::String Lv2PresetTurtle::manifestEntries() const
+{
+    juce::String turtle;
+
+    for (const auto& preset : FactoryPresetInstaller::factoryPresets())
+        turtle << "\n<" << presetUri (preset.displayName) << ">\n"
+               << "\ta pset:Preset ;\n"
+               << "\tlv2:appliesTo <" << pluginUri << "> ;\n"
+               << "\trdfs:seeAlso <" << presetsFileName << "> .\n";
+    return turtle;
+}
