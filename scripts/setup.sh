@@ -19,7 +19,9 @@
 #                                  the libraries the given pluginval
 #                                  build loads, and openbox, xdotool,
 #                                  x11-utils and jackd2 for the host
-#                                  scenarios in tests/hosts/
+#                                  scenarios in tests/hosts/, with jalv
+#                                  (and libqt5x11extras5, which jalv.qt5's
+#                                  X11 wrapper loads) among their hosts
 #   scripts/setup.sh --fuzz        also clang with its sanitizer and libFuzzer
 #                                  runtimes, for fuzz/run-fuzzers.sh
 set -euo pipefail
@@ -51,7 +53,7 @@ TEST_PACKAGES=(
   ardour dpf-source qtractor lilv-utils lv2file
   zlib1g libpng16-16 libjpeg62-turbo libasound2 libfontconfig1 libfreetype6
   libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1 libxss1
-  openbox xdotool x11-utils jackd2
+  openbox xdotool x11-utils jackd2 jalv libqt5x11extras5
 )
 FUZZ_PACKAGES=(
   clang libclang-rt-dev

@@ -1,0 +1,244 @@
+#!/usr/bin/env bash
+# Ardour 7.3 with the VST 3 module, as a musician uses it: a session holding
+# the plug-in is opened, the editor shown from the mixer strip, a knob turned
+# (the session then stores the new value as Ardour's own parameter), a
+# factory preset picked in the plug-in's browser, then factory presets picked
+# from Ardour's own preset menu ten times in a row (each must load, and the
+# editor show it, without Ardour hanging), the preset column opened and
+# closed (Ardour's window follows the editor's size), the session saved and
+# opened again (settings back, the session not marked modified).
+#   LUMAIRE_VST3_BUNDLE=path/to/Lumaire\ Verb.vst3 run.sh OUTPUT_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../harness.sh"
+
+bundle=$(realpath "${LUMAIRE_VST3_BUNDLE:?LUMAIRE_VST3_BUNDLE names the built VST 3 bundle}")
+hosts_init ardour "$1"
+hosts_require ardour7-lua ardour jackd
+
+ardour_lib=/usr/lib/ardour7
+session_dir="$HOSTS_SCRATCH/session"
+session_name=verb
+session_file="$session_dir/$session_name.ardour"
+
+# Points of the editor's fixed layout: the PRESETS toggle, the DECAY knob,
+# and the browser's "Long Verb" row (rows of 22 pixels from y 8: FACTORY,
+# Ambient Wash, Guitar Starting Point, Long Verb, ...).
+presets_toggle=(254 20)
+decay_knob=(212 272)
+browser_long_verb=(620 85)
+# Points of Ardour's windows, relative to the window they lie in: the
+# plug-in's entry in the track's mixer strip, and the plug-in window's
+# preset drop-down, which lies above the editor and opens a menu listing the
+# presets by name; and a point of the editor that the menu never covers.
+strip_plugin_entry=(333 207)
+preset_dropdown=(311 -17)
+off_the_menu=(540 450)
+preset_rounds=10
+# The REVERB section, which every factory preset shows differently and which
+# the menu never covers (the editor repaints what the menu covered in a way
+# that may differ in a few pixels from a whole repaint).
+reverb_section=(8 210 544 250)
+
+# Ardour finds the module where users install VST 3 plug-ins; its scanner
+# records it in the cache the session reads. A cache entry is trusted only
+# when the module is older than it by whole seconds, so the copy is dated
+# back.
+install_module() {
+  mkdir -p "$HOME/.vst3"
+  cp -r "$bundle" "$HOME/.vst3/"
+  local copy="$HOME/.vst3/$(basename "$bundle")"
+  find "$copy" -exec touch -d "1 minute ago" {} +
+  LD_LIBRARY_PATH="$ardour_lib" "$ardour_lib/ardour-vst3-scanner" -f "$copy" > "$HOSTS_OUT/scan.log" 2>&1 ||
+    hosts_fail "Ardour's scanner rejected the module"
+}
+
+# A user who has run Ardour before: no first-run wizard, and the engine
+# starts on the JACK server that is already running. No tooltips: one shown
+# over the preset menu would take the click meant for the menu.
+configure_ardour() {
+  local config="$XDG_CONFIG_HOME/ardour7"
+  mkdir -p "$config"
+  touch "$config/.a7"
+  cat > "$config/config" <<CONFIG
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="try-autostart-engine" value="1"/>
+  </Config>
+  <Extra>
+    <AudioMIDISetup>
+      <EngineStates>
+        <State backend="JACK" driver="" device="" input-device="" output-device="" sample-rate="48000" buffer-size="1024" n-periods="2" input-latency="0" output-latency="0" lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="" lru="1">
+          <MIDIDevices/>
+        </State>
+      </EngineStates>
+    </AudioMIDISetup>
+  </Extra>
+</Ardour>
+CONFIG
+  cat > "$config/ui_config" <<CONFIG
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <UI>
+    <Option name="use-tooltips" value="0"/>
+  </UI>
+</Ardour>
+CONFIG
+}
+
+start_ardour() {
+  # Ardour warns about a memory-lock limit in a dialog of its own.
+  ulimit -l unlimited 2> /dev/null || true
+  hosts_spawn "ardour-$1" env ARDOUR_FPU_FLAGS="$ARDOUR_FPU_FLAGS" ardour -n -a "$session_file"
+  hosts_wait_for "Ardour's session window" xdotool search --name "^\\*?$session_name - Ardour\$"
+  ARDOUR_WIN=$(xdotool search --name "^\\*?$session_name - Ardour\$" | head -1)
+}
+
+# The session window's title starts with "*" while the session has unsaved
+# changes.
+session_is_modified() { xdotool getwindowname "$ARDOUR_WIN" | grep -q '^\*'; }
+
+# Shows the mixer and opens the plug-in's editor from the track's strip; sets
+# EDITOR to the editor's window.
+open_editor() {
+  xdotool windowactivate --sync "$ARDOUR_WIN"
+  hosts_key alt+m
+  sleep 1
+  hosts_double_click "$ARDOUR_WIN" "${strip_plugin_entry[@]}"
+  hosts_find_window 560 468
+  EDITOR=$WIN
+}
+
+# The values of the plug-in's parameters as the session file stores them,
+# one "id value" a line.
+session_parameters() {
+  grep -o '<Port id="[0-9]*" value="[^"]*"' "$session_file" | sed 's/<Port id="\([0-9]*\)" value="\([^"]*\)"/\1 \2/'
+}
+
+save_session() {
+  local saved_at
+  saved_at=$(stat -c %y "$session_file")
+  xdotool windowactivate --sync "$ARDOUR_WIN"
+  hosts_key ctrl+s
+  hosts_wait_for "the session to be saved" bash -c "[ \"\$(stat -c %y '$session_file')\" != '$saved_at' ]"
+  hosts_wait_for "the session to be marked unmodified" bash -c "! xdotool getwindowname $ARDOUR_WIN | grep -q '^\\*'"
+}
+
+# wait_for_new_picture NAME PREVIOUS.png [X Y W H]: waits until the editor
+# (or that part of it) shows a picture other than PREVIOUS and holds still,
+# and keeps it as NAME.png. A host that hangs never repaints the editor.
+wait_for_new_picture() {
+  local name=$1 previous=$2 shot="$HOSTS_OUT/$1.png" settled="$HOSTS_SCRATCH/settled.png"
+  shift 2
+  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
+  while hosts_shot "$EDITOR" "$name" "$@" && cmp -s "$shot" "$previous"; do
+    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$name: the editor did not change (is Ardour hanging?)"
+    sleep 0.2
+  done
+  cp "$shot" "$settled"
+  until sleep 0.3 && hosts_shot "$EDITOR" "$name" "$@" && cmp -s "$shot" "$settled"; do
+    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$name: the editor did not settle"
+    cp "$shot" "$settled"
+  done
+}
+
+# pick_from_preset_menu INDEX: Ardour's own preset menu, the INDEX-th preset.
+# The menu opens where the current preset's item lies over the drop-down, so
+# its items are reached from the keyboard, counted from the first, with the
+# pointer moved off the menu so that it selects nothing.
+pick_from_preset_menu() {
+  hosts_click "$EDITOR" "${preset_dropdown[@]}"
+  sleep 0.5
+  hosts_move "$EDITOR" "${off_the_menu[@]}"
+  hosts_key Home
+  for (( step = 0; step < $1; ++step )); do hosts_key Down; done
+  hosts_key Return
+}
+
+hosts_move() {
+  local area x y
+  area=$("$PROBE" area "$1") || hosts_fail "window $1 is gone"
+  read -r x y _ <<< "$area"
+  xdotool mousemove --sync $(( x + $2 )) $(( y + $3 ))
+}
+
+# Ardour 7.3's AVX-512 mixing routine writes past a buffer now and then; its
+# SSE/AVX/FMA routines (flags 95) do not. Without AVX and FMA, the plain SSE
+# ones (flags 15).
+if grep -qw avx /proc/cpuinfo && grep -qw fma /proc/cpuinfo; then
+  ARDOUR_FPU_FLAGS=95
+else
+  ARDOUR_FPU_FLAGS=15
+fi
+
+hosts_start_display
+hosts_start_jack
+install_module
+configure_ardour
+ARDOUR_FPU_FLAGS=$ARDOUR_FPU_FLAGS ardour7-lua "$here/session.lua" "$session_dir" "$session_name" > "$HOSTS_OUT/session.log" 2>&1 ||
+  hosts_fail "ardour7-lua could not make the session (session.log)"
+start_ardour first
+open_editor
+hosts_shot "$EDITOR" opened
+hosts_shot "$EDITOR" defaults-reverb "${reverb_section[@]}"
+hosts_log "the editor is open"
+
+# A knob turned in the editor is a change of Ardour's own parameter: the
+# session then stores exactly one new value.
+before=$(session_parameters)
+[ -n "$before" ] || hosts_fail "the session stores no parameter values"
+hosts_drag "$EDITOR" "${decay_knob[@]}" -40
+wait_for_new_picture knob-turned "$HOSTS_OUT/opened.png"
+save_session
+changed=$(diff <(echo "$before") <(session_parameters) | grep -c '^>' || true)
+[ "$changed" -eq 1 ] || hosts_fail "after one knob turn the session stores $changed changed values"
+hosts_log "the knob turn reached Ardour's parameter"
+
+# The browser's factory preset.
+hosts_click "$EDITOR" "${presets_toggle[@]}"
+hosts_find_window 760 468
+EDITOR=$WIN
+[ "$(hosts_toplevel_size "$EDITOR" | cut -dx -f1)" -eq 760 ] || hosts_fail "Ardour's window did not widen with the preset column"
+hosts_shot "$EDITOR" column-open
+hosts_click "$EDITOR" "${browser_long_verb[@]}"
+wait_for_new_picture browser-long-verb "$HOSTS_OUT/column-open.png"
+hosts_click "$EDITOR" "${presets_toggle[@]}"
+hosts_find_window 560 468
+EDITOR=$WIN
+[ "$(hosts_toplevel_size "$EDITOR" | cut -dx -f1)" -eq 560 ] || hosts_fail "Ardour's window did not narrow with the preset column"
+hosts_shot "$EDITOR" column-closed
+hosts_log "a preset from the browser; the window followed the column both ways"
+
+# Ardour's own preset menu, again and again: each pick must load (the editor
+# shows it) without Ardour hanging, and a preset shows the same picture
+# each time it is picked.
+hosts_shot "$EDITOR" column-closed-reverb "${reverb_section[@]}"
+previous="$HOSTS_OUT/column-closed-reverb.png"
+for (( round = 0; round < preset_rounds; ++round )); do
+  preset=$(( round % 4 ))
+  pick_from_preset_menu "$preset"
+  wait_for_new_picture "menu-$round" "$previous" "${reverb_section[@]}"
+  if [ "$round" -ge 4 ]; then
+    cmp -s "$HOSTS_OUT/menu-$round.png" "$HOSTS_OUT/menu-$preset.png" ||
+      hosts_fail "preset $preset from Ardour's menu shows another picture than the first time"
+  fi
+  previous="$HOSTS_OUT/menu-$round.png"
+done
+hosts_log "$preset_rounds presets from Ardour's menu"
+
+# Save, quit and open again: the settings come back and the session is not
+# marked modified.
+save_session
+saved=$(session_parameters)
+hosts_key ctrl+q
+hosts_wait_for "Ardour to quit" bash -c "! kill -0 $(hosts_pid_of ardour-first)"
+start_ardour again
+open_editor
+wait_for_new_picture reopened "$HOSTS_OUT/defaults-reverb.png" "${reverb_section[@]}"
+hosts_shot "$EDITOR" reopened-editor
+cmp -s "$HOSTS_OUT/reopened.png" "$previous" || hosts_fail "the reopened session shows other settings than were saved"
+sleep 2
+! session_is_modified || hosts_fail "Ardour marks the reopened session modified"
+[ "$(session_parameters)" = "$saved" ] || hosts_fail "the session file changed on reopening"
+hosts_log "the reopened session has its settings and is not modified"
