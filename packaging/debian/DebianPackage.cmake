@@ -18,7 +18,7 @@ install(DIRECTORY "${_artefacts}/LV2/Lumaire Verb.lv2" DESTINATION lib/lv2
 foreach(_preset "Ambient Wash" "Guitar Starting Point" "Long Verb" "Sheltering Sky")
     string(REPLACE " " "_" _resource "${_preset}")
     install(FILES "${PROJECT_SOURCE_DIR}/resources/${_resource}.vstpreset"
-            DESTINATION "share/vst3/presets/Farrowgate Plugins/Lumaire Verb"
+            DESTINATION "share/vst3/presets/${LUMAIRE_VENDOR}/${LUMAIRE_PLUGIN_NAME}"
             RENAME "${_preset}.vstpreset" COMPONENT ${_component})
 endforeach()
 
@@ -27,7 +27,7 @@ install(FILES "${CMAKE_CURRENT_LIST_DIR}/copyright" DESTINATION share/doc/lumair
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumaire-verb)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_VENDOR "Farrowgate Plugins")
+set(CPACK_PACKAGE_VENDOR "${LUMAIRE_VENDOR}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Only the plug-in: the framework's own install rules stay out.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};${_component};/")

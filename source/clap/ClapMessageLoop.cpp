@@ -13,12 +13,12 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 ClapMessageLoop::ClapMessageLoop()
 {
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-    juce::LinuxEventLoopInternal::registerLinuxEventLoopListener (*this);
+    FrameworkInternals::LinuxEventLoop::registerLinuxEventLoopListener (*this);
 }
 
 ClapMessageLoop::~ClapMessageLoop()
 {
-    juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener (*this);
+    FrameworkInternals::LinuxEventLoop::deregisterLinuxEventLoopListener (*this);
     handDescriptorsTo (nullptr);
 }
 
@@ -55,7 +55,7 @@ void ClapMessageLoop::handDescriptorsTo (const ClapHostExtensions* newHolder)
     if (holder == nullptr)
         return;
 
-    for (const auto fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+    for (const auto fd : FrameworkInternals::LinuxEventLoop::getRegisteredFds())
         if (holder->fds->register_fd (&holder->host, fd, clap::POSIX_FD_READ))
             heldDescriptors.push_back (fd);
 }
@@ -67,7 +67,7 @@ void ClapMessageLoop::fdCallbacksChanged()
 
 void ClapMessageLoop::dispatchReadyDescriptor (int fd)
 {
-    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
+    FrameworkInternals::LinuxEventLoop::invokeEventLoopCallbackForFd (fd);
 }
 
 // Bounded, so that a component that keeps posting messages cannot hold the

@@ -2,8 +2,7 @@
 
 #include "ClapHostExtensions.h"
 
-#include <juce_events/juce_events.h>
-#include <juce_events/native/juce_EventLoopInternal_linux.h>
+#include "FrameworkInternals.h"
 
 #include <vector>
 
@@ -14,7 +13,7 @@
 // support at a time and handed on when that instance goes, the way the
 // framework's VST 3 wrapper attaches them to one of its hosts' run loops.
 // Main thread only; instances share it through a SharedResourcePointer.
-class ClapMessageLoop final : private juce::LinuxEventLoopInternal::Listener
+class ClapMessageLoop final : private FrameworkInternals::LinuxEventLoopListener
 {
 public:
     ClapMessageLoop();

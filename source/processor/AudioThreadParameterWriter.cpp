@@ -1,5 +1,7 @@
 #include "AudioThreadParameterWriter.h"
 
+#include "FrameworkInternals.h"
+
 #include <cmath>
 
 AudioThreadParameterWriter::AudioThreadParameterWriter (juce::AudioProcessorValueTreeState& parametersToWrite)
@@ -27,18 +29,16 @@ bool AudioThreadParameterWriter::write (size_t index, double plainValue) noexcep
 // The tree's own listener must not see this write: it would compare the
 // tree's value with the live value at that moment and, should the audio thread
 // have written a newer value in between, set the parameter back to the older
-// one. The tree privately listens to itself, which an explicit cast reaches.
+// one.
 void AudioThreadParameterWriter::publish (size_t index)
 {
-    static_assert (std::is_base_of_v<juce::ValueTree::Listener, juce::AudioProcessorValueTreeState>);
-
     if (index >= ranged.size())
         return;
 
     auto& parameter = *ranged[index];
     auto node = parameters.state.getChildWithProperty ("id", parameter.paramID);
     if (node.isValid())
-        node.setPropertyExcludingListener ((juce::ValueTree::Listener*) &parameters,
+        node.setPropertyExcludingListener (FrameworkInternals::parameterTreeSelfListener (parameters),
                                            "value",
                                            (double) liveValues[index]->load(),
                                            nullptr);

@@ -1,0 +1,35 @@
+#pragma once
+
+// Where the plug-in's code leans on the framework's private insides. Each of
+// these was written against one framework version and checked there; on any
+// other version the build stops here, so that every place is looked at again
+// before it is trusted. The build's own leans are in FrameworkInternals.cmake
+// beside this file.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+#include <juce_events/native/juce_EventLoopInternal_linux.h>
+
+#include <type_traits>
+
+static_assert (JUCE_MAJOR_VERSION == 8 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 6,
+               "The framework's private insides used below were checked against JUCE 8.0.6 only");
+
+namespace FrameworkInternals
+{
+// 1. The parameter tree privately listens to its own state tree and, on each
+//    change there, compares the tree's value with the parameter's live value.
+//    A writer that already set the live value passes this listener as the
+//    one to exclude, which only an explicit cast to the private base reaches.
+inline juce::ValueTree::Listener* parameterTreeSelfListener (juce::AudioProcessorValueTreeState& tree)
+{
+    static_assert (std::is_base_of_v<juce::ValueTree::Listener, juce::AudioProcessorValueTreeState>);
+    return (juce::ValueTree::Listener*) &tree;
+}
+
+// 2. The framework's Linux message loop tells a listener of this internal
+//    interface when its file descriptors change, which is how a host's own
+//    run loop (CLAP's fd support) can serve them instead of a thread of ours.
+using LinuxEventLoopListener = juce::LinuxEventLoopInternal::Listener;
+using LinuxEventLoop = juce::LinuxEventLoopInternal;
+} // namespace FrameworkInternals
