@@ -10,6 +10,7 @@ set(LUMAIRE_PLUGIN_FRAMEWORK_CONFIG
 # The plug-in's own code outside the engine.
 set(LUMAIRE_PLUGIN_SOURCE_FOLDERS
     ${PROJECT_SOURCE_DIR}/source/processor
+    ${PROJECT_SOURCE_DIR}/source/presets
     ${PROJECT_SOURCE_DIR}/source/editor
     ${PROJECT_SOURCE_DIR}/source/framework-internals)
 

@@ -1,34 +1,30 @@
-// A preset file as the preset browser reads it: whatever bytes lie in a user
-// preset (".preset") or a factory preset file (".vstpreset") in its folder,
-// read and applied to the parameters as a click on the row does.
+// A preset file as the preset library reads it for the browser: whatever
+// bytes lie in a user preset (".preset") or a factory preset file
+// (".vstpreset") in its folder, read and applied to the parameters as a click
+// on the row does.
 
 #include "FuzzHost.h"
 #include "PresetFiles.h"
-#include "SMPresetPanel.h"
+#include "PresetLibrary.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace
 {
-struct Browser
+struct PresetFolder
 {
-    Browser()
-    {
-        folder.createDirectory();
-        panel.init (FuzzHost::get().processor().parameters, folder, {});
-    }
-
-    ~Browser() { folder.deleteRecursively(); }
+    PresetFolder() { folder.createDirectory(); }
+    ~PresetFolder() { folder.deleteRecursively(); }
 
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumaire-fuzz-presets", "");
-    SMPresetPanel panel;
 };
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    static Browser browser;
+    static PresetFolder browser;
+    auto& parameters = FuzzHost::get().processor().parameters;
 
     // One file read both ways: the readers do not look at the extension.
     const auto file = browser.folder.getChildFile ("Fuzz.preset");
@@ -37,14 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     const auto userText = PresetFiles::readUserPreset (file);
     if (userText)
-        browser.panel.applyXml (*userText);
+        PresetLibrary::applyDocument (parameters, *userText);
     FuzzHost::checkRestoredState (FuzzHost::get().processor());
 
     // A document that both readers give alike would only be applied again.
     const auto factoryText = PresetFiles::readFactoryPreset (file);
     if (factoryText && factoryText != userText)
     {
-        browser.panel.applyXml (*factoryText);
+        PresetLibrary::applyDocument (parameters, *factoryText);
         FuzzHost::checkRestoredState (FuzzHost::get().processor());
     }
     return 0;

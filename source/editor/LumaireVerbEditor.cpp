@@ -1,8 +1,8 @@
 #include "LumaireVerbEditor.h"
 
 #include "BinaryData.h"
-#include "FactoryPresetInstaller.h"
 #include "LumaireVerbProcessor.h"
+#include "PresetLibrary.h"
 #include "SMFonts.h"
 #include "SMPalette.h"
 
@@ -118,10 +118,7 @@ LumaireVerbEditor::LumaireVerbEditor (LumaireVerbProcessor& p)
     presetsButton.onClick = [this] { togglePresets(); };
     addAndMakeVisible (presetsButton);
 
-    juce::StringArray factoryNames;
-    for (const auto& preset : FactoryPresetInstaller::factoryPresets())
-        factoryNames.add (preset.displayName);
-    presetPanel.init (processorRef.parameters, FactoryPresetInstaller::browserPresetFolder(), factoryNames);
+    presetPanel.init (processorRef.parameters, PresetLibrary().getFolder(), PresetLibrary::factoryPresetNames());
     addChildComponent (presetPanel);
 
     const auto& knobs = knobTable();

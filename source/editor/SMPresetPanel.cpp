@@ -1,9 +1,5 @@
 #include "SMPresetPanel.h"
 
-#include "FactoryPresetInstaller.h"
-#include "PluginState.h"
-#include "PresetFiles.h"
-#include "StateDocumentParser.h"
 #include "SMFonts.h"
 #include "SMPalette.h"
 
@@ -23,11 +19,6 @@ constexpr int saveButtonGap = 4;
 constexpr int headingTextIndent = 6;
 constexpr int presetTextIndent = 14;
 constexpr int refusedNameMilliseconds = 900;
-
-const juce::String factoryExtension { ".vstpreset" };
-const juce::String userExtension { ".preset" };
-const juce::Identifier idAttribute { "id" };
-const juce::Identifier valueAttribute { "value" };
 } // namespace
 
 SMPresetPanel::SMPresetPanel() = default;
@@ -36,7 +27,7 @@ SMPresetPanel::~SMPresetPanel() = default;
 void SMPresetPanel::init (juce::AudioProcessorValueTreeState& state, const juce::File& folder, const juce::StringArray& names)
 {
     apvts = &state;
-    presetFolder = folder;
+    library = PresetLibrary (folder);
     factoryNames = names;
 
     listBox.setModel (this);
@@ -71,9 +62,8 @@ void SMPresetPanel::refresh()
         rows.add ({ name, true, false });
 
     rows.add ({ "USER", false, true });
-    if (presetFolder.isDirectory())
-        for (const auto& file : presetFolder.findChildFiles (juce::File::findFiles, false, "*" + userExtension))
-            rows.add ({ file.getFileNameWithoutExtension(), false, false });
+    for (const auto& preset : library.userPresets())
+        rows.add ({ preset.name, false, false });
 
     listBox.updateContent();
     listBox.repaint();
@@ -121,75 +111,22 @@ void SMPresetPanel::loadRow (int row)
         return;
 
     const auto entry = rows.getReference (row);
-    if (entry.isFactory)
-        loadFactoryPreset (entry.name);
-    else
-        loadUserPreset (entry.name);
+    if (apvts != nullptr)
+    {
+        if (entry.isFactory)
+            library.loadFactoryPreset (*apvts, entry.name);
+        else
+            library.loadUserPreset (*apvts, entry.name);
+    }
 
     selectedRow = row;
     listBox.repaint();
 }
 
-// A factory preset always loads: when its file in the folder is missing,
-// unreadable or holds no document, the embedded copy gives the same values.
-void SMPresetPanel::loadFactoryPreset (const juce::String& name)
-{
-    auto text = PresetFiles::readFactoryPreset (presetFolder.getChildFile (name + factoryExtension));
-
-    if (! text.has_value())
-        for (const auto& preset : FactoryPresetInstaller::factoryPresets())
-            if (name == preset.displayName)
-                text = PresetFiles::documentInFactoryData (preset.data, (size_t) preset.size);
-
-    if (text.has_value())
-        applyXml (*text);
-}
-
-void SMPresetPanel::loadUserPreset (const juce::String& name)
-{
-    if (const auto text = PresetFiles::readUserPreset (presetFolder.getChildFile (name + userExtension)))
-        applyXml (*text);
-}
-
 void SMPresetPanel::applyXml (const juce::String& xmlText)
 {
-    if (apvts == nullptr)
-        return;
-
-    const auto document = PresetFiles::parseDocument (xmlText);
-    if (document == nullptr)
-        return;
-
-    if (document->getTagName() == PluginState::treeType)
-        setParametersFrom (*document);
-    else if (document->getTagName().equalsIgnoreCase (apvts->state.getType().toString()))
-        PluginState::applyXml (*apvts, *document);
-}
-
-// Each value reaches the host as a knob turn does, inside a gesture, so that
-// hosts record a preset load in their undo history and automation. A value
-// that is not a finite number, or whose exponent is too long for the number
-// reader, is skipped like an unknown ID: it would otherwise reach the engine.
-void SMPresetPanel::setParametersFrom (const juce::XmlElement& document)
-{
-    for (const auto* child : document.getChildIterator())
-    {
-        auto* parameter = apvts->getParameter (child->getStringAttribute (idAttribute));
-        if (parameter == nullptr)
-            continue;
-
-        const auto text = child->getStringAttribute (valueAttribute);
-        if (! StateDocumentParser::hasReadableExponent (text))
-            continue;
-
-        const auto value = (float) text.getDoubleValue();
-        if (! std::isfinite (value))
-            continue;
-
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        parameter->endChangeGesture();
-    }
+    if (apvts != nullptr)
+        PresetLibrary::applyDocument (*apvts, xmlText);
 }
 
 void SMPresetPanel::save()
@@ -198,36 +135,35 @@ void SMPresetPanel::save()
         return;
 
     const auto name = nameEditor.getText().trim();
-    if (! PresetFiles::isSafeName (name))
+    const auto result = library.saveUserPreset (*apvts, name);
+    if (result == PresetLibrary::SaveResult::refusedName)
     {
         showRefusedName();
         return;
     }
-
-    if (! presetFolder.exists())
-        presetFolder.createDirectory();
-
-    const bool written = PluginState::writeUserPreset (*apvts, presetFolder.getChildFile (name + userExtension));
 
     nameEditor.clear();
     refresh();
 
     // Only a preset that was written is highlighted: a failed save must not
     // look like a successful one over the old file of that name.
-    if (written)
+    if (result == PresetLibrary::SaveResult::saved)
+        highlightUserPreset (name);
+    listBox.repaint();
+}
+
+void SMPresetPanel::highlightUserPreset (const juce::String& name)
+{
+    for (int row = 0; row < rows.size(); ++row)
     {
-        for (int row = 0; row < rows.size(); ++row)
+        const auto& entry = rows.getReference (row);
+        if (! entry.isHeader && ! entry.isFactory && entry.name == name)
         {
-            const auto& entry = rows.getReference (row);
-            if (! entry.isHeader && ! entry.isFactory && entry.name == name)
-            {
-                selectedRow = row;
-                listBox.scrollToEnsureRowIsOnscreen (row);
-                break;
-            }
+            selectedRow = row;
+            listBox.scrollToEnsureRowIsOnscreen (row);
+            return;
         }
     }
-    listBox.repaint();
 }
 
 // The field keeps the refused name and turns red for a moment.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetLibrary.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // One entry of the preset list: a group heading or a preset.
@@ -44,14 +46,12 @@ public:
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
 
 private:
-    void loadFactoryPreset (const juce::String& name);
-    void loadUserPreset (const juce::String& name);
-    void setParametersFrom (const juce::XmlElement& document);
     void save();
+    void highlightUserPreset (const juce::String& name);
     void showRefusedName();
 
     juce::AudioProcessorValueTreeState* apvts = nullptr;
-    juce::File presetFolder;
+    PresetLibrary library;
     juce::StringArray factoryNames;
     juce::Array<PresetRow> rows;
     int selectedRow = -1;

@@ -1,9 +1,9 @@
 #include "LumaireVerbProcessor.h"
 
-#include "FactoryPresetInstaller.h"
 #include "LumaireVerbEditor.h"
 #include "ParameterPush.h"
 #include "PluginState.h"
+#include "PresetLibrary.h"
 
 LumaireVerbProcessor::LumaireVerbProcessor()
     : AudioProcessor (BusesProperties()
@@ -15,7 +15,7 @@ LumaireVerbProcessor::LumaireVerbProcessor()
 
     lastPushed.fill (0.0f);
 
-    FactoryPresetInstaller::installMissingPresets();
+    PresetLibrary::installFactoryPresets();
 
     for (size_t i = 0; i < parameterTable.size(); ++i)
         rawValues[i] = parameters.getRawParameterValue (parameterTable[i].id);

@@ -1,6 +1,5 @@
 #include "PluginState.h"
 
-#include "AtomicFile.h"
 #include "StateDocumentParser.h"
 
 namespace
@@ -65,15 +64,4 @@ bool PluginState::applyXml (juce::AudioProcessorValueTreeState& parameters, cons
 
     parameters.replaceState (juce::ValueTree::fromXml (document));
     return true;
-}
-
-bool PluginState::writeUserPreset (juce::AudioProcessorValueTreeState& parameters, const juce::File& file)
-{
-    const auto document = createDocument (parameters);
-    if (document == nullptr)
-        return false;
-
-    juce::MemoryOutputStream text;
-    document->writeTo (text);
-    return AtomicFile::write (file, text.getData(), text.getDataSize());
 }

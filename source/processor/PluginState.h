@@ -24,10 +24,6 @@ public:
     // The state document of the current values, as a user preset file holds it.
     static std::unique_ptr<juce::XmlElement> createDocument (juce::AudioProcessorValueTreeState& parameters);
 
-    // Writes the document as a user preset file, replacing any file of that
-    // name whole or not at all; false when nothing was written.
-    static bool writeUserPreset (juce::AudioProcessorValueTreeState& parameters, const juce::File& file);
-
 private:
     static bool hasUsableValues (const juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& document);
 };

@@ -2,6 +2,7 @@
 #include "FactoryPresetInstaller.h"
 #include "LumaireVerbProcessor.h"
 #include "PluginState.h"
+#include "PresetLibrary.h"
 #include "StateDocumentParser.h"
 #include "VstPresetFile.h"
 
@@ -279,7 +280,7 @@ TEST (PluginState, UserPresetFileIsTheDocumentWithCrLfAndNoByteOrderMark)
 {
     LumaireVerbProcessor processor;
     const auto file = juce::File::createTempFile (".preset");
-    ASSERT_TRUE (PluginState::writeUserPreset (processor.parameters, file));
+    ASSERT_TRUE (PresetLibrary::writeUserPresetFile (processor.parameters, file));
 
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);

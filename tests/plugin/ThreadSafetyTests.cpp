@@ -9,6 +9,7 @@
 #include "FactoryPresetInstaller.h"
 #include "LumaireVerbProcessor.h"
 #include "PluginState.h"
+#include "PresetLibrary.h"
 #include "StateDocumentParser.h"
 #include "VstPresetFile.h"
 
@@ -98,7 +99,7 @@ std::vector<Step> stepsFor (LumaireVerbProcessor& processor, const juce::File& u
         steps.push_back ({ "state " + juce::String (seed), [blob] (auto& p) { restore (p, blob); } });
 
         const auto file = userPresetFolder.getChildFile ("User " + juce::String (seed) + ".preset");
-        EXPECT_TRUE (PluginState::writeUserPreset (processor.parameters, file));
+        EXPECT_TRUE (PresetLibrary::writeUserPresetFile (processor.parameters, file));
         steps.push_back ({ "user preset " + juce::String (seed), [file] (auto& p) {
                               if (auto document = StateDocumentParser::parse (file.loadFileAsString()))
                                   PluginState::applyXml (p.parameters, *document);

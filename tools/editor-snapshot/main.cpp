@@ -3,9 +3,9 @@
 // preset column open with a factory preset loaded, a changed setting, and the
 // window drawn at twice the pixels as on a 2x desktop.
 
-#include "FactoryPresetInstaller.h"
 #include "LumaireVerbProcessor.h"
 #include "PluginState.h"
+#include "PresetLibrary.h"
 #include "SMPresetPanel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -53,8 +53,7 @@ int run (const juce::File& outputFolder)
     outputFolder.createDirectory();
 
     LumaireVerbProcessor processor, defaults;
-    PluginState::writeUserPreset (processor.parameters,
-                                  FactoryPresetInstaller::browserPresetFolder().getChildFile ("My Default.preset"));
+    PresetLibrary().saveUserPreset (processor.parameters, "My Default");
 
     bool ok = true;
     {

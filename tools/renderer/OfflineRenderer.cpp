@@ -1,24 +1,20 @@
 #include "OfflineRenderer.h"
 
-#include "FactoryPresetInstaller.h"
-#include "VstPresetFile.h"
+#include "PresetLibrary.h"
 
+// The embedded copy, as the browser applies a preset: a render does not
+// depend on what the user's preset folders hold.
 juce::String OfflineRenderer::loadFactoryPreset (const juce::String& displayName)
 {
-    for (const auto& preset : FactoryPresetInstaller::factoryPresets())
-    {
-        if (! displayName.equalsIgnoreCase (preset.displayName))
-            continue;
-
-        const auto state = VstPresetFile::componentState (preset.data, (size_t) preset.size);
-        processor.setStateInformation (state.getData(), (int) state.getSize());
+    const auto names = PresetLibrary::factoryPresetNames();
+    const auto index = names.indexOf (displayName, true);
+    if (index >= 0 && PresetLibrary::loadEmbeddedFactoryPreset (processor.parameters, names[index]))
         return {};
-    }
 
-    juce::StringArray names;
-    for (const auto& preset : FactoryPresetInstaller::factoryPresets())
-        names.add (juce::String ("\"") + preset.displayName + "\"");
-    return "no factory preset \"" + displayName + "\"; choose one of " + names.joinIntoString (", ");
+    juce::StringArray quoted;
+    for (const auto& name : names)
+        quoted.add (name.quoted());
+    return "no factory preset \"" + displayName + "\"; choose one of " + quoted.joinIntoString (", ");
 }
 
 juce::String OfflineRenderer::setParameter (const juce::String& id, const juce::String& valueText)

@@ -1,6 +1,7 @@
 #include "FactoryPresetInstaller.h"
 
 #include "AtomicFile.h"
+#include "PresetLibrary.h"
 
 #include "BinaryData.h"
 
@@ -8,7 +9,6 @@ namespace
 {
 constexpr const char* vendorFolderName = "Farrowgate Plugins";
 constexpr const char* pluginFolderName = "Lumaire Verb";
-constexpr const char* factoryPresetExtension = ".vstpreset";
 constexpr size_t installBufferSize = 8192;
 } // namespace
 
@@ -54,7 +54,7 @@ void FactoryPresetInstaller::installMissingPresetsInto (const juce::File& folder
 
     for (const auto& preset : factoryPresets())
     {
-        const auto target = folder.getChildFile (juce::String (preset.displayName) + factoryPresetExtension);
+        const auto target = folder.getChildFile (juce::String (preset.displayName) + PresetLibrary::factoryPresetExtension);
         if (! target.exists())
             AtomicFile::write (target, preset.data, (size_t) preset.size, installBufferSize);
     }

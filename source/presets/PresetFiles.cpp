@@ -1,5 +1,6 @@
 #include "PresetFiles.h"
 
+#include "PresetLibrary.h"
 #include "StateDocumentParser.h"
 
 #include <sys/stat.h>
@@ -11,7 +12,6 @@
 namespace
 {
 constexpr size_t maxFileNameBytes = 255;
-const juce::String userPresetExtension { ".preset" };
 const char xmlDeclarationStart[] = "<?xml";
 
 bool isRegularFileWithinLimit (const juce::File& file)
@@ -100,5 +100,5 @@ bool PresetFiles::isSafeName (const juce::String& name)
         if (isControlCharacter (c))
             return false;
 
-    return (name + userPresetExtension).getNumBytesAsUTF8() <= maxFileNameBytes;
+    return (name + PresetLibrary::userPresetExtension).getNumBytesAsUTF8() <= maxFileNameBytes;
 }
