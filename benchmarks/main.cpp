@@ -33,7 +33,7 @@
 
 namespace
 {
-const char* const typeNames[] = { "Verbity2", "Bloom", "Dattorro" };
+const auto& typeNames = reverbTypeNames;
 
 struct Options
 {

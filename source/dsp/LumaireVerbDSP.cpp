@@ -97,6 +97,22 @@ void LumaireVerbDSP::slider()
     dattorro.updateCoefficients (input (reverbSize), input (reverbDecay), input (reverbDampen));
 }
 
+namespace
+{
+constexpr bool tailDefaultsAreTheBuiltInDefaults()
+{
+    constexpr ReverbTail::Settings tail {};
+    const auto builtIn = [] (LumaireVerbDSP::SliderInput number)
+    { return LumaireVerbDSP::builtInDefaults[(std::size_t) (number - 1)]; };
+    return tail.reverbType == builtIn (LumaireVerbDSP::reverbType) && tail.reverbSize == builtIn (LumaireVerbDSP::reverbSize)
+           && tail.reverbDecay == builtIn (LumaireVerbDSP::reverbDecay) && tail.reverbDampen == builtIn (LumaireVerbDSP::reverbDampen)
+           && tail.reverbMix == builtIn (LumaireVerbDSP::reverbMix) && tail.preDelayMs == builtIn (LumaireVerbDSP::preDelay)
+           && tail.delayTimeMs == builtIn (LumaireVerbDSP::delayTime) && tail.delayFeedback == builtIn (LumaireVerbDSP::delayFeedback)
+           && tail.delayMix == builtIn (LumaireVerbDSP::delayMix);
+}
+static_assert (tailDefaultsAreTheBuiltInDefaults());
+} // namespace
+
 double LumaireVerbDSP::tailSeconds (const std::array<double, numSliderInputs>& inputs, double sampleRate)
 {
     const auto input = [&inputs] (SliderInput number) { return inputs[(std::size_t) (number - 1)]; };

@@ -7,12 +7,15 @@
 // there, or infinity where a network's loop does not decay. The reverb
 // networks' times were measured (lumaire-reverb-sweep --tail-table) at the
 // grid points below; between them a setting gets the longest time of the
-// grid points around it, which holds wherever the time grows with size and
-// decay and shrinks with dampen, as the measurements show it does.
+// grid points around it. That bounds the time wherever it moves in one
+// direction between neighbouring grid points: it grows with size and decay,
+// while dampen moves it by a few percent only (up for Dattorro, mostly down
+// for Verbity2, not at all for Bloom).
 class ReverbTail
 {
 public:
-    // The settings a tail depends on, in the slider inputs' units.
+    // The settings a tail depends on, in the slider inputs' units; by default
+    // the engine's built-in defaults (LumaireVerbDSP holds them equal).
     struct Settings
     {
         double reverbType = 0.0;

@@ -2,6 +2,8 @@
 
 #include "EngineMath.h"
 
+#include <array>
+
 // The network a reverb type value selects: 0, 1 or 2 within the engine's
 // tolerance; any other value selects none, and the input passes through.
 enum class ReverbType
@@ -11,6 +13,10 @@ enum class ReverbType
     dattorro,
     none
 };
+
+// The types' names, by value: the reverb type parameter's choices, and what
+// the tools print.
+inline constexpr std::array<const char*, 3> reverbTypeNames { "Verbity2", "Bloom", "Dattorro" };
 
 inline ReverbType reverbTypeFor (double value)
 {

@@ -129,8 +129,8 @@ LumaireVerbEditor::LumaireVerbEditor (LumaireVerbProcessor& p)
         initKnob (knobs[i]);
 
     int itemID = 1;
-    for (const auto* name : { "VERBITY2", "BLOOM", "DATTORRO" })
-        reverbTypeBox.addItem (name, itemID++);
+    for (const auto* name : reverbTypeNames)
+        reverbTypeBox.addItem (juce::String (name).toUpperCase(), itemID++);
     reverbTypeBox.setLookAndFeel (&laf);
     reverbTypeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
         processorRef.parameters, "reverbType", reverbTypeBox);

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "LumaireVerbDSP.h"
+#include "ReverbType.h"
+
 #include <array>
 
-// The plug-in's fourteen parameters in host order, which is also the order in
-// which changed values are pushed into the engine. `sliderInput` is the
-// engine's 1-based slider input that the parameter feeds.
+// The plug-in's parameters in host order, which is also the order in which
+// changed values are pushed into the engine. `sliderInput` is the engine's
+// 1-based slider input that the parameter feeds. This table is where the
+// parameter facts are written; the engine, which knows no parameters, keeps
+// its own defaults in slider order, and the checks below hold them equal.
 struct ParameterSpec
 {
     const char* id;
@@ -18,7 +23,7 @@ struct ParameterSpec
     bool isChoice;
 };
 
-inline constexpr int numParameters = 14;
+inline constexpr int numParameters = LumaireVerbDSP::numSliderInputs;
 
 inline constexpr std::array<ParameterSpec, numParameters> parameterTable { {
     { "chorusLevel",   "Chorus Level (%)",   0.0f,    100.0f,  1.0f, 45.0f,  "%",    1, false },
@@ -37,4 +42,41 @@ inline constexpr std::array<ParameterSpec, numParameters> parameterTable { {
     { "reverbMix",     "Reverb Mix (%)",     0.0f,    100.0f,  1.0f, 50.0f,  "%",   14, false },
 } };
 
-inline constexpr std::array<const char*, 3> reverbTypeNames { "Verbity2", "Bloom", "Dattorro" };
+namespace ParameterTableChecks
+{
+// Exact equality, which is meant here: the same number written twice.
+constexpr bool same (double a, double b) { return ! (a < b || b < a); }
+
+constexpr bool feedsEverySliderInputOnce()
+{
+    for (int input = 1; input <= numParameters; ++input)
+    {
+        int feeding = 0;
+        for (const auto& spec : parameterTable)
+            feeding += spec.sliderInput == input ? 1 : 0;
+        if (feeding != 1)
+            return false;
+    }
+    return true;
+}
+
+constexpr bool defaultsMatchTheEngine()
+{
+    for (const auto& spec : parameterTable)
+        if (! same (spec.defaultValue, LumaireVerbDSP::builtInDefaults[(size_t) spec.sliderInput - 1]))
+            return false;
+    return true;
+}
+
+constexpr bool choicesMatchTheReverbTypes()
+{
+    for (const auto& spec : parameterTable)
+        if (spec.isChoice && ! same (spec.maxValue, (double) reverbTypeNames.size() - 1.0))
+            return false;
+    return true;
+}
+
+static_assert (feedsEverySliderInputOnce(), "each parameter feeds its own slider input");
+static_assert (defaultsMatchTheEngine(), "the engine's built-in defaults are the parameters' defaults");
+static_assert (choicesMatchTheReverbTypes(), "the reverb type's range covers its names");
+} // namespace ParameterTableChecks

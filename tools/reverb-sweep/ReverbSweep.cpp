@@ -19,6 +19,7 @@
 #include "LumaireVerbDSP.h"
 #include "ReverbCycle.h"
 #include "ReverbTail.h"
+#include "ReverbType.h"
 #include "ScopedFlushToZero.h"
 #include "StereoChunk.h"
 #include "Verbity2Network.h"
@@ -39,7 +40,7 @@ namespace
 constexpr double networkNoiseAmplitude = 4.0; // full-scale units at the network input
 constexpr double engineNoiseAmplitude = 1.0;  // full scale at the plug-in input
 constexpr double endWindowSeconds = 0.1;
-const char* const typeNames[] = { "Verbity2", "Bloom", "Dattorro" };
+const auto& typeNames = reverbTypeNames;
 
 struct Corner
 {

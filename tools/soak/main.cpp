@@ -18,6 +18,7 @@
 // when bit i of N is set), the stated ceiling, one job. A zero length skips
 // those cases.
 
+#include "ReverbType.h"
 #include "SoakRunner.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ namespace
 // to the runaway guard.
 constexpr double statedCeiling = 1024.0;
 
-const char* const typeNames[] = { "Verbity2", "Bloom", "Dattorro" };
+const auto& typeNames = reverbTypeNames;
 
 std::vector<int> allCorners()
 {
