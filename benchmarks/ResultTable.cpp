@@ -68,7 +68,7 @@ void ResultTable::printRow (const Row& r) const
 
 void ResultTable::printFooter() const
 {
-    std::printf ("\nspeed-up: literal min / engine min; floor: the sines and arc sines the written steps make per "
+    std::printf ("\nspeed-up: literal min / engine min; floor: the sines and arc sines the engine makes per "
                  "sample, alone;\n/floor: engine min / floor; serial: Bloom's chain of sine, all-passes and feedback "
                  "alone, which one step\ncannot begin before the last has ended; x RT: seconds of audio per second "
                  "(engine min).\n14 chg: a block in which all fourteen parameters change (the reverb type back to this "

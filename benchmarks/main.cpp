@@ -3,7 +3,7 @@
 //   - the literal baseline (benchmarks/literal: the engine as it stood before
 //     its loops were reworked for speed), run in the same process on the same
 //     input, with a check that both outputs are bit-identical;
-//   - the floor: the library calls the written steps make per sample, alone;
+//   - the floor: the maths library calls the engine makes per sample, alone;
 //   - the cost of a block in which all fourteen parameters change;
 //   - the cost of silence once a tail has decayed to exact zeros;
 //   - the heap allocations made inside processBlock (must be 0);
@@ -18,7 +18,8 @@
 #include "AllocationHook.h"
 #include "BenchmarkRig.h"
 #include "CpuClock.h"
-#include "MandatedCallsFloor.h"
+#include "LcgNoise.h"
+#include "LibraryCallsFloor.h"
 #include "ResultTable.h"
 
 #include <juce_events/juce_events.h>
@@ -92,12 +93,10 @@ bool parse (int argc, char** argv, Options& o)
 
 std::vector<float> noise (size_t length, std::uint32_t seed)
 {
+    LcgNoise source (seed);
     std::vector<float> out (length);
     for (auto& x : out)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        x = 0.5f * ((float) (seed >> 8) / 8388608.0f - 1.0f);
-    }
+        x = (float) (0.5 * source.next());
     return out;
 }
 
@@ -269,7 +268,7 @@ void measure (int reverbType, double sampleRate, const Options& o, ResultTable& 
 
     std::vector<double> floorRuns;
     for (int run = 0; run < o.runs; ++run)
-        floorRuns.push_back (mandatedCallsNanoseconds (reverbType, sampleRate, input.left));
+        floorRuns.push_back (libraryCallsNanoseconds (reverbType, sampleRate, input.left));
     const double floorNanoseconds = Stats::of (floorRuns).minimum;
     std::vector<double> serialRuns;
     for (int run = 0; reverbType == 1 && run < o.runs; ++run)

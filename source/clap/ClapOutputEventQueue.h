@@ -14,8 +14,11 @@
 // process or flush call. A change without a gesture of its own is wrapped in
 // a begin and an end gesture, so a host can record it as one edit.
 //
-// The processor's listener callbacks fill a fixed lock-free queue; the
-// process callback empties it without allocating or locking.
+// The processor's listener callbacks fill a fixed single-consumer queue.
+// Changes can come from several threads at once (the editor, a host thread
+// restoring state), so the producers take turns under a spin lock among
+// themselves; the process callback, the only consumer, empties the queue
+// without allocating and without taking that lock.
 class ClapOutputEventQueue final : private juce::AudioProcessorListener
 {
 public:

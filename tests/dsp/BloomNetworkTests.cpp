@@ -2,6 +2,7 @@
 #include "EngineHarness.h"
 #include "ReferenceReverbs.h"
 #include "ScopedFlushToZero.h"
+#include "StandaloneNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -11,26 +12,9 @@
 
 namespace
 {
-constexpr float sentinel = 7.0f;
-constexpr int margin = 16;
-
-struct StandaloneBloom
-{
-    std::vector<float> memory = std::vector<float> (BloomNetwork::regionLength + 2 * margin, sentinel);
-    BloomNetwork network;
-    ReverbCycle cycle;
-
-    StandaloneBloom (double size, double decay, double dampen, double cycleLength = 1.0) : cycle (cycleLength)
-    {
-        network.prepare (memory.data() + margin);
-        network.updateCoefficients (size, decay, dampen);
-    }
-
-    void process (double xL, double xR, double& uL, double& uR)
-    {
-        harness::processSample (xL, xR, uL, uR, [this] (StereoChunk& c, int n) { network.process (c, n, cycle); });
-    }
-};
+using harness::margin;
+using harness::sentinel;
+using StandaloneBloom = harness::StandaloneNetwork<BloomNetwork>;
 } // namespace
 
 TEST (BloomNetwork, ActiveStagesAndAveragingThreshold)

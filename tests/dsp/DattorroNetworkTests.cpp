@@ -2,6 +2,7 @@
 #include "EngineHarness.h"
 #include "ReferenceReverbs.h"
 #include "ScopedFlushToZero.h"
+#include "StandaloneNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 
 namespace
 {
-constexpr float sentinel = 7.0f;
-constexpr int margin = 16;
+using harness::margin;
+using harness::sentinel;
 constexpr int inputLinesLength = 210 + 159 + 562 + 410;
 
 struct StandaloneDattorro

@@ -9,9 +9,11 @@
 // buffer layout; Bloom's stages are their difference equations over the
 // whole history each stage stored; the plate uses ring buffers with integer
 // indices and modular arithmetic; Verbity2's draws come from the C library's
-// rand() itself. Transcribed from the written steps: the formulas and their
-// order of operations (coefficients, mixes, damping, saturation, feedback,
+// rand() itself. The same as in the engine, by necessity: the formulas and
+// their order of operations (coefficients, mixes, damping, saturation, feedback,
 // sine and arc sine, knee), which the bits depend on.
+
+#include "LcgNoise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,12 +27,10 @@ constexpr double pi = 3.14159265358979323846;
 
 inline std::vector<double> noise (int length, double amplitude, unsigned seed)
 {
+    LcgNoise source (seed);
     std::vector<double> out ((size_t) length);
     for (auto& x : out)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        x = amplitude * ((double) (seed >> 8) / 8388608.0 - 1.0);
-    }
+        x = amplitude * source.next();
     return out;
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 
 // The input stage, chorus, delay and reverb frame for the golden tests,
-// transcribed from their written steps: one statement per step, in the
-// written order, one channel after the other, with lines and positions of
-// their own and no code shared with the engine.
+// written as plainly as they can be: one statement per step of each stage's
+// arithmetic, in its order, one channel after the other, with lines and
+// positions of their own and no code shared with the engine.
 //
-// What is transcribed, not derived: every formula and its order of
+// What is the same as in the engine, by necessity: every formula and its order of
 // operations (the bits depend on it, so it cannot be written another way).
 // What is independent: the structure around the formulas - plain scalar
 // code without chunks, vector lanes, shared write positions or loops split
 // by stage. A step the engine leaves out, reorders or wires to the wrong
 // state shows up; a misreading of a step shared by both does not.
+
+#include "LcgNoise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,14 +26,14 @@ constexpr double pi = 3.14159265358979323846;
 inline double onePole (double hz, double sr) { return std::exp (-2.0 * pi * hz / sr); }
 
 // Deterministic test signal in [-amplitude, amplitude).
+// Every value of the source is a float exactly, so the product is rounded
+// once, as a float product would be.
 inline std::vector<float> noise (int length, float amplitude, std::uint32_t seed = 12345)
 {
+    LcgNoise source (seed);
     std::vector<float> out ((size_t) length);
     for (auto& x : out)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        x = amplitude * ((float) (seed >> 8) / 8388608.0f - 1.0f);
-    }
+        x = (float) (amplitude * source.next());
     return out;
 }
 

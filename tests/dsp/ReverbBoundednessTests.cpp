@@ -4,6 +4,7 @@
 #include "LumaireVerbDSP.h"
 #include "ReferenceReverbs.h"
 #include "ReferenceStages.h"
+#include "ReverbCorner.h"
 #include "ScopedFlushToZero.h"
 #include "Verbity2Network.h"
 
@@ -23,20 +24,9 @@
 
 namespace
 {
-struct Corner
-{
-    double size, decay, dampen;
-};
+using Corner = ReverbCorner;
 
-std::vector<Corner> corners()
-{
-    std::vector<Corner> all;
-    for (double size : { 0.0, 100.0 })
-        for (double decay : { 0.0, 100.0 })
-            for (double dampen : { 0.0, 100.0 })
-                all.push_back ({ size, decay, dampen });
-    return all;
-}
+std::vector<Corner> corners() { return ReverbCorner::all(); }
 
 std::string describe (const char* what, const Corner& c, double sampleRate)
 {

@@ -14,7 +14,7 @@ constexpr double dattorroFloats = 20191.0;
 constexpr double unusedTailFloats = 122103.0;
 } // namespace
 
-TEST (SampleMemoryLayout, At44100MatchesTheWorkedExample)
+TEST (SampleMemoryLayout, At44100HoldsEveryRegionAtItsKnownPlace)
 {
     const auto layout = SampleMemoryLayout::forSampleRate (44100.0);
     EXPECT_EQ (layout.totalLength, 849140.0);

@@ -1,6 +1,7 @@
 #include "EngineHarness.h"
 #include "ReferenceReverbs.h"
 #include "ScopedFlushToZero.h"
+#include "StandaloneNetwork.h"
 #include "Verbity2Network.h"
 
 #include <gtest/gtest.h>
@@ -12,27 +13,9 @@
 
 namespace
 {
-constexpr float sentinel = 7.0f;
-constexpr int margin = 16;
-
-// A network prepared on its own memory, with untouched sentinels on both sides.
-struct StandaloneVerbity2
-{
-    std::vector<float> memory = std::vector<float> (Verbity2Network::regionLength + 2 * margin, sentinel);
-    Verbity2Network network;
-    ReverbCycle cycle;
-
-    StandaloneVerbity2 (double size, double decay, double dampen, double cycleLength = 1.0) : cycle (cycleLength)
-    {
-        network.prepare (memory.data() + margin);
-        network.updateCoefficients (size, decay, dampen);
-    }
-
-    void process (double xL, double xR, double& uL, double& uR)
-    {
-        harness::processSample (xL, xR, uL, uR, [this] (StereoChunk& c, int n) { network.process (c, n, cycle); });
-    }
-};
+using harness::margin;
+using harness::sentinel;
+using StandaloneVerbity2 = harness::StandaloneNetwork<Verbity2Network>;
 
 // Per-channel impulse response at zero decay (no feedback), from the paths
 // alone: the impulse enters all five first-stage lines, and each of the 5^5

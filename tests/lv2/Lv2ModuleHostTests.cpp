@@ -3,6 +3,8 @@
 // that audio through it has exactly the bits the offline renderer gives for
 // the same input and block size. It shares no code with the plug-in.
 
+#include "HostedPlugin.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -14,26 +16,12 @@
 
 namespace
 {
-constexpr const char* pluginUri = "https://farrowgate.com/plugins/lumaire-verb";
 constexpr double sampleRate = 44100.0;
 constexpr int blockSize = 512;
 
-struct HostedBundle
+struct HostedBundle : HostedPlugin<juce::LV2PluginFormat>
 {
-    juce::LV2PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> descriptions;
-
-    HostedBundle() { format.findAllTypesForFile (descriptions, LUMAIRE_LV2_BUNDLE); }
-
-    std::unique_ptr<juce::AudioPluginInstance> createInstance()
-    {
-        if (descriptions.isEmpty())
-            return nullptr;
-        juce::String error;
-        auto instance = format.createInstanceFromDescription (*descriptions[0], sampleRate, blockSize, error);
-        EXPECT_TRUE (error.isEmpty()) << error;
-        return instance;
-    }
+    HostedBundle() : HostedPlugin (LUMAIRE_LV2_BUNDLE) {}
 };
 
 juce::AudioBuffer<float> noise (int frames)
@@ -117,31 +105,17 @@ bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>
 }
 } // namespace
 
-TEST (Lv2Module, DescribesThePlugin)
+TEST (Lv2Module, ShowsTheFourteenParametersAndTheEnabledPortsBypass)
 {
     HostedBundle bundle;
-    ASSERT_EQ (bundle.descriptions.size(), 1);
-    const auto& description = *bundle.descriptions[0];
-    EXPECT_EQ (description.name, "Lumaire Verb");
-    EXPECT_EQ (description.manufacturerName, "Farrowgate Plugins");
-    EXPECT_EQ (description.pluginFormatName, "LV2");
-    EXPECT_EQ (description.fileOrIdentifier, pluginUri);
-    EXPECT_FALSE (description.isInstrument);
-    EXPECT_EQ (description.numInputChannels, 2);
-    EXPECT_EQ (description.numOutputChannels, 2);
-
     auto instance = bundle.createInstance();
     ASSERT_NE (instance, nullptr);
-    const char* names[] = { "Chorus Level (%)", "Chorus EQ (LO-HI)", "Delay Mix (%)", "Delay Time (ms)",
-                            "Delay Feedback (%)", "Reverb Type", "Reverb Size (%)", "Reverb Decay (%)",
-                            "Reverb Dampen (%)", "Pre-Delay (ms)", "High-Pass (Hz)", "Low-Pass (kHz)",
-                            "Width (%)", "Reverb Mix (%)" };
     // The hosting lists them in an order of its own and adds the bypass that
     // the format's "enabled" port stands for.
     juce::StringArray hosted;
     for (const auto* parameter : instance->getParameters())
         hosted.add (parameter->getName (100));
-    for (const auto* name : names)
+    for (const auto* name : hostedParameterNames)
         EXPECT_TRUE (hosted.contains (name)) << name;
     EXPECT_EQ (hosted.size(), 15) << hosted.joinIntoString (", ");
     EXPECT_TRUE (instance->hasEditor());

@@ -1,5 +1,7 @@
 #include "DemoSignal.h"
 
+#include "LcgNoise.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -7,16 +9,8 @@ namespace
 {
 constexpr double twoPi = 6.283185307179586;
 
-// A tiny deterministic noise source, so the demo never depends on a seed.
-struct NoiseSource
-{
-    std::uint32_t state = 0x1234567u;
-    float next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return (float) ((double) (state >> 8) / 8388608.0 - 1.0);
-    }
-};
+// The demo's noise is the same on every machine and every run.
+constexpr std::uint32_t noiseSeed = 0x1234567u;
 
 void addPanned (juce::AudioBuffer<float>& buffer, int index, double value, float pan)
 {
@@ -63,7 +57,7 @@ void DemoSignal::addDrumHit (juce::AudioBuffer<float>& buffer, double sampleRate
 {
     const int start = (int) (startSeconds * sampleRate);
     const int length = std::min ((int) (0.6 * sampleRate), buffer.getNumSamples() - start);
-    NoiseSource noise;
+    LcgNoise noise (noiseSeed);
     double phase = 0.0;
     for (int i = 0; i < length; ++i)
     {

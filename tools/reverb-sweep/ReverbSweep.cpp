@@ -17,6 +17,7 @@
 #include "DattorroNetwork.h"
 #include "LcgNoise.h"
 #include "LumaireVerbDSP.h"
+#include "ReverbCorner.h"
 #include "ReverbCycle.h"
 #include "ReverbTail.h"
 #include "ReverbType.h"
@@ -42,20 +43,9 @@ constexpr double engineNoiseAmplitude = 1.0;  // full scale at the plug-in input
 constexpr double endWindowSeconds = 0.1;
 const auto& typeNames = reverbTypeNames;
 
-struct Corner
-{
-    double size, decay, dampen;
-};
+using Corner = ReverbCorner;
 
-std::vector<Corner> corners()
-{
-    std::vector<Corner> all;
-    for (double size : { 0.0, 100.0 })
-        for (double decay : { 0.0, 100.0 })
-            for (double dampen : { 0.0, 100.0 })
-                all.push_back ({ size, decay, dampen });
-    return all;
-}
+std::vector<Corner> corners() { return ReverbCorner::all(); }
 
 struct Report
 {

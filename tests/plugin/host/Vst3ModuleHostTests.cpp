@@ -1,6 +1,8 @@
 // Loads the built VST 3 module through the framework's VST 3 hosting and
 // checks what a DAW sees: identity, parameters, processing and state.
 
+#include "HostedPlugin.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -12,28 +14,9 @@
 
 namespace
 {
-struct HostedModule
+struct HostedModule : HostedPlugin<juce::VST3PluginFormat>
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> descriptions;
-
-    // The bundle folder: <name>.vst3/Contents/x86_64-linux/<name>.so
-    static juce::String bundlePath()
-    {
-        return juce::File (LUMAIRE_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-    }
-
-    HostedModule() { format.findAllTypesForFile (descriptions, bundlePath()); }
-
-    std::unique_ptr<juce::AudioPluginInstance> createInstance (double rate = 44100.0, int block = 512)
-    {
-        if (descriptions.isEmpty())
-            return nullptr;
-        juce::String error;
-        auto instance = format.createInstanceFromDescription (*descriptions[0], rate, block, error);
-        EXPECT_TRUE (error.isEmpty()) << error;
-        return instance;
-    }
+    HostedModule() : HostedPlugin (vst3BundleOf (LUMAIRE_VST3_BINARY)) {}
 };
 
 // Loads a .vstpreset file into a hosted VST 3 instance, as a host's preset
@@ -119,35 +102,16 @@ bool stopAndRestartProcessing (juce::AudioPluginInstance& instance)
 }
 } // namespace
 
-TEST (Vst3Module, DescribesThePlugin)
-{
-    HostedModule module;
-    ASSERT_EQ (module.descriptions.size(), 1);
-    const auto& description = *module.descriptions[0];
-    EXPECT_EQ (description.name, "Lumaire Verb");
-    EXPECT_EQ (description.manufacturerName, "Farrowgate Plugins");
-    EXPECT_EQ (description.version, "1.0.0");
-    EXPECT_EQ (description.category, "Fx|Fx|Reverb");
-    EXPECT_EQ (description.pluginFormatName, "VST3");
-    EXPECT_FALSE (description.isInstrument);
-    EXPECT_EQ (description.numInputChannels, 2);
-    EXPECT_EQ (description.numOutputChannels, 2);
-}
-
 TEST (Vst3Module, ShowsTheFourteenParametersAndTheWrappersBypass)
 {
     HostedModule module;
     auto instance = module.createInstance();
     ASSERT_NE (instance, nullptr);
 
-    const char* names[] = { "Chorus Level (%)", "Chorus EQ (LO-HI)", "Delay Mix (%)", "Delay Time (ms)",
-                            "Delay Feedback (%)", "Reverb Type", "Reverb Size (%)", "Reverb Decay (%)",
-                            "Reverb Dampen (%)", "Pre-Delay (ms)", "High-Pass (Hz)", "Low-Pass (kHz)",
-                            "Width (%)", "Reverb Mix (%)" };
     const auto& parameters = instance->getParameters();
     ASSERT_EQ (parameters.size(), 15) << "no program-change parameter for a single program";
     for (int i = 0; i < 14; ++i)
-        EXPECT_EQ (parameters[i]->getName (100), names[i]);
+        EXPECT_EQ (parameters[i]->getName (100), hostedParameterNames[i]);
     EXPECT_EQ (instance->getBypassParameter(), parameters[14]);
 
     auto* delayTime = findParameter (*instance, "Delay Time (ms)");

@@ -1,4 +1,4 @@
-#include "MandatedCallsFloor.h"
+#include "LibraryCallsFloor.h"
 
 #include "CpuClock.h"
 
@@ -27,7 +27,7 @@ struct Phase
 volatile double sink = 0.0;
 } // namespace
 
-double mandatedCallsNanoseconds (int reverbType, double sampleRate, const std::vector<float>& input)
+double libraryCallsNanoseconds (int reverbType, double sampleRate, const std::vector<float>& input)
 {
     Phase chorus { 0.0, (2.0 * 0.35 * pi) / sampleRate, twoPi };
     Phase delay { 0.0, (2.0 * 0.5 * pi) / sampleRate, twoPi };

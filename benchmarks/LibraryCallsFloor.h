@@ -2,16 +2,16 @@
 
 #include <vector>
 
-// The floor under the engine's cost: the library calls that the written
-// steps make for every host sample and that no faster code may replace
+// The floor under the engine's cost: the maths library calls that the
+// engine makes for every host sample and that no faster code may replace
 // (another sine gives other bits), made alone with the same arguments.
 //   every type: the chorus's sin(phi) and sin(pi + phi), the delay's sin(psi);
 //   Bloom: sin and asin for each channel once per network step;
 //   Dattorro: the two tank LFOs' sines.
 // Returns the CPU nanoseconds per host sample of one pass over the input.
-double mandatedCallsNanoseconds (int reverbType, double sampleRate, const std::vector<float>& input);
+double libraryCallsNanoseconds (int reverbType, double sampleRate, const std::vector<float>& input);
 
-// The serial chain the written steps impose on Bloom: every network step
+// The serial chain in Bloom's arithmetic: every network step
 // takes the sine of its input plus the previous step's output, runs it
 // through the active all-passes one after the other (each needs the one
 // before) and feeds the result back; no code can overlap one step with the
