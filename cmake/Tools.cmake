@@ -17,6 +17,7 @@ add_subdirectory(tools/soak)
 
 if(LUMAIRE_BUILD_PLUGIN)
     add_subdirectory(tools/editor-snapshot)
+    add_subdirectory(tools/decay-chart)
     # Hosts: built on request, not by default.
     add_subdirectory(tools/plugin-scan)
     add_subdirectory(tools/editor-host)
