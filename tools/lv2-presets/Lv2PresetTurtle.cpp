@@ -1,6 +1,6 @@
 #include "Lv2PresetTurtle.h"
 
-#include "FactoryPresetInstaller.h"
+#include "PresetLibrary.h"
 #include "VstPresetFile.h"
 
 namespace
@@ -56,7 +56,7 @@ juce::String Lv2PresetTurtle::presetDescriptions() const
 {
     juce::String turtle (prefixes);
 
-    for (const auto& preset : FactoryPresetInstaller::factoryPresets())
+    for (const auto& preset : PresetLibrary::factoryPresets())
     {
         const auto blob = stateBlobOf (preset.data, preset.size);
         jassert (blob.getSize() > 0);
@@ -76,7 +76,7 @@ juce::String Lv2PresetTurtle::manifestEntries() const
 {
     juce::String turtle;
 
-    for (const auto& preset : FactoryPresetInstaller::factoryPresets())
+    for (const auto& preset : PresetLibrary::factoryPresets())
         turtle << "\n<" << presetUri (preset.displayName) << ">\n"
                << "\ta pset:Preset ;\n"
                << "\tlv2:appliesTo <" << pluginUri << "> ;\n"
