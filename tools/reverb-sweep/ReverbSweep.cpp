@@ -107,23 +107,12 @@ void printReport (const char* what, double sampleRate, const Corner& c, const Re
     std::fflush (stdout);
 }
 
-Report sweepVerbity2 (double sampleRate, const Corner& c, double hot, double silent)
+// Verbity2 and Bloom: networks that step on the reverb cycle.
+template <typename Network>
+Report sweepCycledNetwork (double sampleRate, const Corner& c, double hot, double silent)
 {
-    std::vector<float> memory (Verbity2Network::regionLength);
-    Verbity2Network network;
-    ReverbCycle cycle (ReverbCycle::lengthForRate (sampleRate));
-    network.prepare (memory.data());
-    network.updateCoefficients (c.size, c.decay, c.dampen);
-    Report r = drive (sampleRate, hot, silent, networkNoiseAmplitude,
-                      [&] (StereoChunk& chunk, int n) { network.process (chunk, n, cycle); });
-    inspect (memory, r);
-    return r;
-}
-
-Report sweepBloom (double sampleRate, const Corner& c, double hot, double silent)
-{
-    std::vector<float> memory (BloomNetwork::regionLength);
-    BloomNetwork network;
+    std::vector<float> memory (Network::regionLength);
+    Network network;
     ReverbCycle cycle (ReverbCycle::lengthForRate (sampleRate));
     network.prepare (memory.data());
     network.updateCoefficients (c.size, c.decay, c.dampen);
@@ -390,8 +379,8 @@ int main (int argc, char** argv)
     for (double sampleRate : { 44100.0, 192000.0 })
         for (const Corner& c : corners())
         {
-            printReport ("Verbity2", sampleRate, c, sweepVerbity2 (sampleRate, c, hot, silent));
-            printReport ("Bloom", sampleRate, c, sweepBloom (sampleRate, c, hot, silent));
+            printReport ("Verbity2", sampleRate, c, sweepCycledNetwork<Verbity2Network> (sampleRate, c, hot, silent));
+            printReport ("Bloom", sampleRate, c, sweepCycledNetwork<BloomNetwork> (sampleRate, c, hot, silent));
             const Report d = sweepDattorro (sampleRate, c, hot, silent);
             printReport ("Dattorro", sampleRate, c, d,
                          d.largestStored >= 0.5 * DattorroNetwork::tankLimit ? "(tank held at its limit)" : "");
