@@ -1,7 +1,7 @@
 #include "FactoryPresetInstaller.h"
 
 #include "AtomicFile.h"
-#include "PresetLibrary.h"
+#include "PresetFiles.h"
 
 #include "BinaryData.h"
 
@@ -54,7 +54,7 @@ void FactoryPresetInstaller::installMissingPresetsInto (const juce::File& folder
 
     for (const auto& preset : factoryPresets())
     {
-        const auto target = folder.getChildFile (juce::String (preset.displayName) + PresetLibrary::factoryPresetExtension);
+        const auto target = folder.getChildFile (juce::String (preset.displayName) + PresetFiles::factoryPresetExtension);
         if (! target.exists())
             AtomicFile::write (target, preset.data, (size_t) preset.size, installBufferSize);
     }

@@ -1,6 +1,5 @@
 #include "PresetFiles.h"
 
-#include "PresetLibrary.h"
 #include "StateDocumentParser.h"
 
 #include <sys/stat.h>
@@ -100,5 +99,5 @@ bool PresetFiles::isSafeName (const juce::String& name)
         if (isControlCharacter (c))
             return false;
 
-    return (name + PresetLibrary::userPresetExtension).getNumBytesAsUTF8() <= maxFileNameBytes;
+    return (name + userPresetExtension).getNumBytesAsUTF8() <= maxFileNameBytes;
 }

@@ -13,6 +13,8 @@ class PresetFiles
 {
 public:
     static constexpr juce::int64 maxFileSize = 1024 * 1024;
+    static constexpr const char* userPresetExtension = ".preset";
+    static constexpr const char* factoryPresetExtension = ".vstpreset";
 
     // The user preset file as text (a byte-order mark is honoured).
     static std::optional<juce::String> readUserPreset (const juce::File&);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FactoryPresetInstaller.h"
+#include "PresetFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,8 +24,8 @@ public:
         juce::File file;
     };
 
-    static constexpr const char* userPresetExtension = ".preset";
-    static constexpr const char* factoryPresetExtension = ".vstpreset";
+    static constexpr const char* userPresetExtension = PresetFiles::userPresetExtension;
+    static constexpr const char* factoryPresetExtension = PresetFiles::factoryPresetExtension;
 
     // A library on the browser's folder (~/.vst3/presets/<vendor>/<plug-in>).
     PresetLibrary();
