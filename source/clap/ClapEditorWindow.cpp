@@ -1,5 +1,7 @@
 #include "ClapEditorWindow.h"
 
+#include "X11Window.h"
+
 ClapEditorWindow::ClapEditorWindow (juce::AudioProcessor& processor, std::function<void (int, int)> onResized)
     : editor (processor.createEditorIfNeeded()),
       onEditorResized (std::move (onResized))
@@ -58,6 +60,11 @@ void ClapEditorWindow::childBoundsChanged (juce::Component*)
         return;
 
     fitToEditor();
+
+    // The window has its new size before the host enlarges the space around
+    // it, so the host's own background never shows where the editor will be.
+    if (auto* peer = getPeer())
+        X11Window (*peer).flush();
 
     if (onEditorResized != nullptr)
     {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "HostKeyboardFocus.h"
+#include "NativeWindowBackground.h"
 #include "SMKnob.h"
+#include "SMPalette.h"
 #include "SMPresetPanel.h"
 #include "SolmereLAF.h"
 
@@ -46,6 +49,10 @@ private:
     juce::ComboBox reverbTypeBox;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> reverbTypeAttachment;
     SMKnob knobReverbSize, knobReverbDecay, knobReverbDampen, knobPreDelay, knobHighPass, knobLowPass, knobWidth, knobReverbMix;
+    // The window the editor lands in shows the editor's background wherever
+    // it grows, before the editor has painted there.
+    NativeWindowBackground windowBackground { *this, sm::BG };
+    HostKeyboardFocus hostKeyboardFocus { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumaireVerbEditor)
 };

@@ -1,0 +1,155 @@
+// The framework shows its X11 declarations (its display connection, its
+// lock and its table of X functions) only where asked for; only this file
+// needs them.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include "X11Window.h"
+
+#if JUCE_LINUX || JUCE_BSD
+namespace
+{
+::Display* frameworkDisplay()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+}
+
+// The framework loads the X library at run time rather than linking it, and
+// its table lacks this one function: it is taken from the same library.
+using ChangeWindowAttributes = int (*) (::Display*, ::Window, unsigned long, XSetWindowAttributes*);
+ChangeWindowAttributes findChangeWindowAttributes()
+{
+    static juce::DynamicLibrary x11 ("libX11.so.6");
+    return reinterpret_cast<ChangeWindowAttributes> (x11.getFunction ("XChangeWindowAttributes"));
+}
+
+// The framework's windows use a 24-bit true-colour visual, whose pixel value
+// is the colour's 0xRRGGBB.
+unsigned long toPixel (juce::Colour colour) { return colour.getARGB() & 0xffffffu; }
+
+struct TreePosition
+{
+    ::Window root = 0;
+    ::Window parent = 0;
+};
+
+TreePosition positionOf (::Display* display, ::Window window)
+{
+    TreePosition position;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    auto* x = juce::X11Symbols::getInstance();
+    if (x->xQueryTree (display, window, &position.root, &position.parent, &children, &count) == 0)
+        return {};
+    if (children != nullptr)
+        x->xFree (children);
+    return position;
+}
+
+bool hasWmState (::Display* display, ::Window window)
+{
+    auto* x = juce::X11Symbols::getInstance();
+    const auto wmState = x->xInternAtom (display, "WM_STATE", True);
+    if (wmState == None)
+        return false;
+
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const auto status = x->xGetWindowProperty (display, window, wmState, 0, 1, False, AnyPropertyType, &type, &format, &items, &remaining, &data);
+    if (data != nullptr)
+        x->xFree (data);
+    return status == Success && type != None;
+}
+
+bool isInside (::Display* display, ::Window candidate, ::Window ancestor)
+{
+    for (auto current = candidate; current != 0;)
+    {
+        if (current == ancestor)
+            return true;
+        const auto position = positionOf (display, current);
+        if (position.parent == position.root)
+            return false;
+        current = position.parent;
+    }
+    return false;
+}
+} // namespace
+#endif
+
+X11Window::X11Window (const juce::ComponentPeer& peer)
+    : window ((unsigned long) reinterpret_cast<std::uintptr_t> (peer.getNativeHandle()))
+{
+}
+
+void X11Window::setBackground ([[maybe_unused]] juce::Colour colour) const
+{
+   #if JUCE_LINUX || JUCE_BSD
+    auto* display = frameworkDisplay();
+    const auto changeWindowAttributes = findChangeWindowAttributes();
+    if (display == nullptr || window == 0 || changeWindowAttributes == nullptr)
+        return;
+
+    // Growing keeps what is drawn where it is (the framework's windows
+    // otherwise drop their whole picture on every resize) and fills only the
+    // new part with the colour.
+    XSetWindowAttributes attributes {};
+    attributes.background_pixel = toPixel (colour);
+    attributes.bit_gravity = NorthWestGravity;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    changeWindowAttributes (display, (::Window) window, CWBackPixel | CWBitGravity, &attributes);
+    juce::X11Symbols::getInstance()->xFlush (display);
+   #endif
+}
+
+void X11Window::flush() const
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (auto* display = frameworkDisplay())
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        juce::X11Symbols::getInstance()->xFlush (display);
+    }
+   #endif
+}
+
+bool X11Window::hasKeyboardFocus() const
+{
+   #if JUCE_LINUX || JUCE_BSD
+    auto* display = frameworkDisplay();
+    if (display == nullptr || window == 0)
+        return false;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    ::Window focused = 0;
+    int revertTo = 0;
+    juce::X11Symbols::getInstance()->xGetInputFocus (display, &focused, &revertTo);
+    return focused != 0 && focused != PointerRoot && isInside (display, focused, (::Window) window);
+   #else
+    return false;
+   #endif
+}
+
+void X11Window::giveKeyboardFocusToHost() const
+{
+   #if JUCE_LINUX || JUCE_BSD
+    auto* display = frameworkDisplay();
+    if (display == nullptr || window == 0)
+        return;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto topLevel = (::Window) window;
+    for (;;)
+    {
+        const auto position = positionOf (display, topLevel);
+        if (position.parent == 0 || position.parent == position.root || hasWmState (display, topLevel))
+            break;
+        topLevel = position.parent;
+    }
+
+    if (topLevel != (::Window) window)
+        juce::X11Symbols::getInstance()->xSetInputFocus (display, topLevel, RevertToParent, CurrentTime);
+   #endif
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The few things the editor asks of the X window that shows it, done on the
+// framework's own display connection. Everything is a no-op where there is
+// no X display. Message thread only.
+class X11Window
+{
+public:
+    explicit X11Window (const juce::ComponentPeer& peer);
+
+    // The colour the window system fills newly shown parts of the window
+    // with before anything is drawn there.
+    void setBackground (juce::Colour colour) const;
+
+    // Sends what the framework has asked of the window system so far (a new
+    // window size, say) before the host is asked for anything that depends
+    // on it.
+    void flush() const;
+
+    // Whether the keyboard focus is on this window or inside it.
+    bool hasKeyboardFocus() const;
+
+    // Hands the keyboard focus to the host's top-level window around this
+    // one (the window the window manager handles, or the child of the root).
+    void giveKeyboardFocusToHost() const;
+
+private:
+    unsigned long window;
+};
