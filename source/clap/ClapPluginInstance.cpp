@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -164,6 +165,9 @@ void ClapPluginInstance::onMainThread()
 
     eventLoop->attach();
     publishHostValues();
+
+    if (std::exchange (valueRescanPending, false))
+        hostExtensions->rescanParameterValues();
 }
 
 //==============================================================================
@@ -344,7 +348,14 @@ bool ClapPluginInstance::loadState (const clap::istream& stream)
         const ClapOutputEventQueue::ScopedIgnore ignore (*outputEvents);
         processor->setStateInformation (blob.getData(), (int) blob.getDataSize());
     }
-    hostExtensions->rescanParameterValues();
+
+    // Hosts that keep their own record of the values (Qtractor) load a
+    // session's state first and restore that record afterwards; told of new
+    // values in between, they compare them with a record still at its
+    // defaults and take the session for changed. From the main-thread
+    // callback the rescan comes after the host has finished its load.
+    valueRescanPending = true;
+    hostExtensions->requestCallback();
     return true;
 }
 

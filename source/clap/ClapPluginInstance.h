@@ -96,6 +96,10 @@ private:
     std::array<std::atomic<bool>, numParameters> hostValuesToPublish {};
     std::atomic<bool> publicationRequested { false };
 
+    // A loaded state's values reach the host through a rescan from the
+    // main-thread callback after the load, not from inside it (see loadState).
+    bool valueRescanPending = false;
+
     juce::MidiBuffer noMidi;
 
     JUCE_DECLARE_NON_COPYABLE (ClapPluginInstance)

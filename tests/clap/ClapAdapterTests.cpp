@@ -104,7 +104,10 @@ TEST (ClapAdapter, ProcessingCarriesEditsWithoutFlushRequests)
     EXPECT_EQ (hosted.host.flushRequests, requestsBefore);
 }
 
-// What the host set itself, through events or a state, is not sent back.
+// What the host set itself, through events or a state, is not sent back. A
+// loaded state's values are announced by a rescan from the main-thread
+// callback the load asks for, once the host has finished loading: Qtractor,
+// told inside the load, takes a just-opened session for changed.
 TEST (ClapAdapter, HostChangesAreNotEchoed)
 {
     InProcessPlugin hosted;
@@ -118,8 +121,14 @@ TEST (ClapAdapter, HostChangesAreNotEchoed)
     LumaireVerbProcessor other;
     other.parameters.getParameter ("delayMix")->setValueNotifyingHost (0.9f);
     TestInputStream stream (blobOf (other), 4096);
+    const auto callbacksBefore = hosted.host.callbackRequests;
     ASSERT_TRUE (extensionOf<clap::plugin_state> (*hosted.plugin, clap::extState)->load (hosted.plugin, stream.get()));
     EXPECT_TRUE (hosted.flush().empty());
+    EXPECT_EQ (hosted.host.valueRescans, 0);
+    EXPECT_GT (hosted.host.callbackRequests, callbacksBefore);
+    hosted.plugin->on_main_thread (hosted.plugin);
+    EXPECT_EQ (hosted.host.valueRescans, 1);
+    hosted.plugin->on_main_thread (hosted.plugin);
     EXPECT_EQ (hosted.host.valueRescans, 1);
 }
 

@@ -548,6 +548,7 @@ TEST (ClapModule, LoadsStateInPieces)
             EXPECT_EQ (hosted.value (entry.id), reference.parameters.getRawParameterValue (entry.id)->load()) << entry.id;
         EXPECT_EQ (hosted.value ("width"), 150.0);
         EXPECT_EQ (hosted.save(), blobOf (reference)) << piece;
+        hosted.plugin->on_main_thread (hosted.plugin);
         EXPECT_EQ (hosted.host.valueRescans, 1);
     }
 }
@@ -580,6 +581,7 @@ TEST (ClapModule, BrokenStateChangesNothing)
         TestInputStream stream (c.bytes, 64, c.failAt);
         EXPECT_FALSE (hosted.state->load (hosted.plugin, stream.get())) << c.what;
         EXPECT_EQ (hosted.save(), before) << c.what;
+        hosted.plugin->on_main_thread (hosted.plugin);
         EXPECT_EQ (hosted.host.valueRescans, 0) << c.what;
     }
 }
