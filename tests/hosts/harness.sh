@@ -8,6 +8,7 @@
 
 HOSTS_SKIP=77
 HOSTS_PIDS=()
+HOSTS_NAMES=()
 HOSTS_STEP_TIMEOUT=${LUMAIRE_HOSTS_STEP_TIMEOUT:-20}
 
 hosts_log() {
@@ -15,8 +16,12 @@ hosts_log() {
   printf '[%4d.%ds] %s\n' $(( tenths / 10 )) $(( tenths % 10 )) "$*"
 }
 
+# A failing scenario leaves a picture of the whole screen as it was.
 hosts_fail() {
   hosts_log "FAIL: $*"
+  local root
+  root=$(xwininfo -root 2> /dev/null | awk '/Window id/ {print $4}')
+  [ -z "$root" ] || "$PROBE" shot "$root" "$HOSTS_OUT/failure-screen.png" 2> /dev/null || true
   exit 1
 }
 
@@ -55,7 +60,15 @@ hosts_spawn() {
   local name=$1; shift
   "$@" > "$HOSTS_OUT/$name.log" 2>&1 &
   HOSTS_PIDS+=($!)
+  HOSTS_NAMES+=("$name")
   eval "HOSTS_PID_${name//[^A-Za-z0-9]/_}=$!"
+}
+
+hosts_spawned_names_but() {
+  local name
+  for name in "${HOSTS_NAMES[@]}"; do
+    case " $* " in *" $name "*) ;; *) echo "$name" ;; esac
+  done
 }
 
 hosts_pid_of() { eval "echo \${HOSTS_PID_${1//[^A-Za-z0-9]/_}:-}"; }
@@ -72,6 +85,9 @@ hosts_stop() {
 
 hosts_cleanup() {
   local i
+  # Hosts first, then JACK, given time to leave its shared-memory table tidy.
+  for name in $(hosts_spawned_names_but jackd xvfb openbox); do hosts_stop "$name"; done
+  hosts_stop jackd
   for (( i=${#HOSTS_PIDS[@]}-1; i>=0; i-- )); do
     kill "${HOSTS_PIDS[$i]}" 2> /dev/null || true
   done
@@ -114,12 +130,15 @@ hosts_start_display() {
 }
 
 # hosts_start_jack: JACK's dummy back end under a server name of our own.
+# The name stays the same from run to run: JACK keeps a small table of
+# servers in shared memory, and a server killed before it could leave holds
+# its place there until one of the same name starts.
 hosts_start_jack() {
-  hosts_require jackd jack_wait
-  export JACK_DEFAULT_SERVER="lumaire-$HOSTS_NAME-$$"
+  hosts_require jackd jack_lsp
+  export JACK_DEFAULT_SERVER="lumaire-hosts-$HOSTS_NAME"
   export JACK_NO_AUDIO_RESERVATION=1
   hosts_spawn jackd jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024
-  hosts_wait_for "JACK" jack_wait -c
+  hosts_wait_for "JACK" jack_lsp
 }
 
 # hosts_find_window WIDTH HEIGHT: sets WIN to the innermost window of that
@@ -173,6 +192,16 @@ hosts_shot() {
 }
 
 hosts_pixel() { "$PROBE" pixel "$1" "$2" "$3"; }
+
+# hosts_expect_keyboard_elsewhere WINDOW WHAT: the window system's keyboard
+# focus is not on the window (the plug-in has given it back to the host).
+hosts_expect_keyboard_elsewhere() {
+  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
+  until [ "$(xdotool getwindowfocus -f)" != "$1" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$2: the keyboard focus stays on window $1"
+    sleep 0.2
+  done
+}
 
 hosts_pixel_is() { [ "$(hosts_pixel "$1" "$2" "$3")" = "$4" ]; }
 

@@ -7,6 +7,7 @@
 //   shot ID FILE.png [X Y W H]           the window (or a part of it) as the screen shows it
 //   watch ID X Y W H MS DIR              every distinct picture of that part during MS milliseconds,
 //                                        as DIR/frame-NNN.png; prints their number
+//   same A.png B.png                     fails when the two pictures differ; prints how many pixels do
 //   check-frames BEFORE AFTER FRAME...   fails when a frame shows pixels that are neither what was
 //                                        there before, nor what is there after, nor a fill colour
 //                                        of the after-picture
@@ -30,7 +31,7 @@ constexpr int maxRecordedFrames = 400;
 
 int usage()
 {
-    std::fprintf (stderr, "usage: lumaire-screen-probe find|area|toplevel|pixel|shot|watch|check-frames ... (see main.cpp)\n");
+    std::fprintf (stderr, "usage: lumaire-screen-probe find|area|toplevel|pixel|shot|watch|same|check-frames ... (see main.cpp)\n");
     return 2;
 }
 
@@ -124,6 +125,24 @@ int watchArea (const XScreen& screen, const std::optional<ScreenArea>& area, int
     return 0;
 }
 
+int comparePictures (const char* first, const char* second)
+{
+    const auto a = RgbImage::loadPng (first);
+    const auto b = RgbImage::loadPng (second);
+    if (a.isEmpty() || a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
+    {
+        std::printf ("the pictures differ in size\n");
+        return 1;
+    }
+
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += a.at (x, y) != b.at (x, y) ? 1 : 0;
+    std::printf ("%d pixels differ\n", differing);
+    return differing == 0 ? 0 : 1;
+}
+
 int checkFrames (int count, char** files)
 {
     FrameCheck check (RgbImage::loadPng (files[0]), RgbImage::loadPng (files[1]));
@@ -153,6 +172,8 @@ int main (int argc, char** argv)
         return usage();
 
     const std::string command = argv[1];
+    if (command == "same")
+        return argc == 4 ? comparePictures (argv[2], argv[3]) : usage();
     if (command == "check-frames")
         return argc >= 4 ? checkFrames (argc - 2, argv + 2) : usage();
 

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Qtractor with the CLAP module, used as a musician uses it: the session
+# holds a track with the plug-in; open its editor, turn a knob, type a
+# preset name and save it, pick a factory preset, type a value into a knob,
+# save the session and reopen it, open and close the preset column.
+#   run-qtractor-scenario.sh OUTPUT_DIR   (LUMAIRE_CLAP_MODULE names the module)
+set -euo pipefail
+here=$(dirname "$(realpath "$0")")
+source "$here/../harness.sh"
+
+module=${LUMAIRE_CLAP_MODULE:?LUMAIRE_CLAP_MODULE names the CLAP module}
+hosts_require qtractor
+hosts_init qtractor "$1"
+hosts_start_display
+hosts_start_jack
+
+session_dir="$HOSTS_SCRATCH/session"
+session="$session_dir/verb.qtr"
+saved_session="$session_dir/verb.1.qtr"
+preset_dir="$HOME/.vst3/presets/Farrowgate Plugins/Lumaire Verb"
+mkdir -p "$session_dir"
+sed -e "s|@SESSION_DIR@|$session_dir|" -e "s|@MODULE@|$module|" "$here/session.qtr.in" > "$session"
+
+# Editor coordinates (the editor's own layout).
+presets_button=(254 20)
+level_knob=(52 116)
+decay_value_box=(212 314)
+name_field=(632 447)
+save_button=(726 447)
+long_verb_row=(650 85)
+track_plugin_entry=(180 179)   # the plug-in in the track list, in Qtractor's main window
+panel_background=1E1E21
+editor_background=232326
+
+# start_qtractor N SESSION_FILE
+start_qtractor() {
+  local title
+  title=$(basename "$2")
+  hosts_spawn "qtractor$1" env LD_PRELOAD="${LUMAIRE_ALSA_SEQ_STANDIN:?}" qtractor "$2"
+  hosts_wait_for "Qtractor's main window" xdotool search --name "$title"
+  MAIN=$(xdotool search --name "$title" | head -n 1)
+}
+
+# A double-click on the plug-in in the track list opens its editor, once
+# the session has loaded it.
+open_editor() {
+  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
+  until EDITOR=$("$PROBE" find 560 468 2000); do
+    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "no editor opened from Qtractor's track list"
+    hosts_double_click "$MAIN" "${track_plugin_entry[@]}"
+  done
+  EDITOR=${EDITOR%% *}
+  hosts_expect_pixel "$EDITOR" 5 100 "$editor_background" "the editor is drawn"
+}
+
+# Closes the editor's window as a person does, through the window manager.
+close_editor() {
+  local top
+  top=$("$PROBE" toplevel "$EDITOR" | awk '{print $1}')
+  xdotool windowactivate --sync "$top" key --clearmodifiers alt+F4
+  hosts_wait_for "the editor's window to close" bash -c "! xwininfo -id $EDITOR > /dev/null 2>&1"
+}
+
+main_title() { xdotool getwindowname "$MAIN"; }
+expect_unmodified() {
+  case "$(main_title)" in
+    *modified*|*\**) hosts_fail "$1: Qtractor marks the session changed: $(main_title)" ;;
+  esac
+}
+
+# Qtractor offers File > Save only once it counts the session as changed,
+# which a plug-in's own edits do not make it; File > Save As always saves,
+# by default as verb.1.qtr beside the original.
+save_session() {
+  xdotool windowactivate --sync "$MAIN"
+  xdotool key --clearmodifiers alt+f
+  sleep 0.5
+  xdotool key a
+  hosts_wait_for "Qtractor's Save Session dialog" xdotool search --name "Save Session"
+  sleep 0.5
+  xdotool key Return
+  hosts_wait_for "the saved session" grep -q 'key="state"' "$saved_session"
+  sleep 1
+}
+
+param_value() {
+  sed -n "s|.*<param[^>]*name=\"$1\"[^>]*>\\([^<]*\\)</param>.*|\\1|p" "$saved_session" | head -n 1
+}
+
+# -- First session: play with the editor, then save.
+start_qtractor 1 "$session"
+open_editor
+hosts_log "editor $EDITOR in $(hosts_toplevel_size "$EDITOR")"
+hosts_shot "$EDITOR" 1-editor-opened
+
+hosts_drag "$EDITOR" "${level_knob[@]}" -60
+hosts_shot "$EDITOR" 2-level-turned
+
+hosts_watch_change "$EDITOR" 0 0 760 468 1500 3-column-opens hosts_click "$EDITOR" "${presets_button[@]}"
+hosts_find_window 760 468
+hosts_expect_pixel "$EDITOR" 700 300 "$panel_background" "the preset column"
+[ "$(hosts_toplevel_size "$EDITOR")" = 760x468 ] || hosts_fail "the host window did not follow the editor to 760 wide: $(hosts_toplevel_size "$EDITOR")"
+
+hosts_click "$EDITOR" "${name_field[@]}"
+hosts_type "Hosted Verb"
+hosts_key BackSpace BackSpace BackSpace BackSpace
+hosts_type "Room"
+hosts_shot "$EDITOR" 4-name-typed
+hosts_click "$EDITOR" "${save_button[@]}"
+hosts_wait_for "the preset file 'Hosted Room.preset' (typing into the name field)" test -f "$preset_dir/Hosted Room.preset"
+
+hosts_click "$EDITOR" "${long_verb_row[@]}"
+hosts_shot "$EDITOR" 5-long-verb-picked
+
+hosts_watch_change "$EDITOR" 0 0 760 468 1500 6-column-closes hosts_click "$EDITOR" "${presets_button[@]}"
+hosts_find_window 560 468
+[ "$(hosts_toplevel_size "$EDITOR")" = 560x468 ] || hosts_fail "the host window did not follow the editor back to 560 wide: $(hosts_toplevel_size "$EDITOR")"
+
+hosts_click "$EDITOR" "${decay_value_box[@]}"
+hosts_key ctrl+a
+hosts_type "42"
+hosts_key Return
+hosts_expect_keyboard_elsewhere "$EDITOR" "the value typed into DECAY is taken"
+hosts_shot "$EDITOR" 7-decay-typed
+close_editor
+open_editor
+xdotool mousemove 0 0
+sleep 0.5
+hosts_shot "$EDITOR" 8-before-saving
+
+save_session
+[ "$(param_value "Reverb Decay (%)")" = 42 ] || hosts_fail "Qtractor's own Reverb Decay is '$(param_value "Reverb Decay (%)")', not the 42 typed into the editor"
+[ "$(param_value "Reverb Size (%)")" != 75 ] || hosts_fail "Qtractor's own Reverb Size did not follow the Long Verb preset"
+level=$(param_value "Chorus Level (%)")
+[ -n "$level" ] && [ "$level" != 45 ] || hosts_fail "Qtractor's own Chorus Level did not follow the knob: '$level'"
+expect_unmodified "after saving"
+hosts_stop qtractor1
+
+# -- The same session again: the settings come back and nothing is changed.
+start_qtractor 2 "$saved_session"
+open_editor
+sleep 2
+xdotool mousemove 0 0
+sleep 0.5
+hosts_shot "$EDITOR" 9-reopened
+"$PROBE" same "$HOSTS_OUT/8-before-saving.png" "$HOSTS_OUT/9-reopened.png" > "$HOSTS_OUT/reopened-difference" ||
+  hosts_fail "the reopened editor does not show the saved settings: $(cat "$HOSTS_OUT/reopened-difference")"
+expect_unmodified "after reopening"
+hosts_stop qtractor2
+hosts_log "passed"
