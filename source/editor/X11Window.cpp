@@ -14,13 +14,11 @@ namespace
 }
 
 // The framework loads the X library at run time rather than linking it, and
-// its table lacks this one function: it is taken from the same library.
+// its table lacks this one function: it is looked up in that library, opened
+// only for the call. A handle held for the module's lifetime is closed when
+// the module unloads, after the framework has closed its own, and the host
+// then crashed on exit (pluginval did, every time).
 using ChangeWindowAttributes = int (*) (::Display*, ::Window, unsigned long, XSetWindowAttributes*);
-ChangeWindowAttributes findChangeWindowAttributes()
-{
-    static juce::DynamicLibrary x11 ("libX11.so.6");
-    return reinterpret_cast<ChangeWindowAttributes> (x11.getFunction ("XChangeWindowAttributes"));
-}
 
 // The framework's windows use a 24-bit true-colour visual, whose pixel value
 // is the colour's 0xRRGGBB.
@@ -87,7 +85,8 @@ void X11Window::setBackground ([[maybe_unused]] juce::Colour colour) const
 {
    #if JUCE_LINUX || JUCE_BSD
     auto* display = frameworkDisplay();
-    const auto changeWindowAttributes = findChangeWindowAttributes();
+    juce::DynamicLibrary x11 ("libX11.so.6");
+    const auto changeWindowAttributes = reinterpret_cast<ChangeWindowAttributes> (x11.getFunction ("XChangeWindowAttributes"));
     if (display == nullptr || window == 0 || changeWindowAttributes == nullptr)
         return;
 
