@@ -5,6 +5,10 @@
 #include "X11Window.h"
 
 #if JUCE_LINUX || JUCE_BSD
+ #include <juce_events/native/juce_EventLoopInternal_linux.h>
+#endif
+
+#if JUCE_LINUX || JUCE_BSD
 namespace
 {
 ::Display* frameworkDisplay()
@@ -73,6 +77,17 @@ bool isInside (::Display* display, ::Window candidate, ::Window ancestor)
     }
     return false;
 }
+// A question to the X server reads whatever events have arrived into the X
+// library's queue, where the event loop, which waits on the connection's
+// descriptor, no longer sees them: an expose or a drawing's completion left
+// there stops the window repainting until something else arrives. They are
+// handed to the framework's handler for the connection at once.
+void dispatchEventsReadMeanwhile (::Display* display)
+{
+    auto* x = juce::X11Symbols::getInstance();
+    if (x->xEventsQueued (display, QueuedAlready) > 0)
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (x->xConnectionNumber (display));
+}
 } // namespace
 #endif
 
@@ -90,15 +105,11 @@ void X11Window::setBackground ([[maybe_unused]] juce::Colour colour) const
     if (display == nullptr || window == 0 || changeWindowAttributes == nullptr)
         return;
 
-    // Growing keeps what is drawn where it is (the framework's windows
-    // otherwise drop their whole picture on every resize) and fills only the
-    // new part with the colour.
     XSetWindowAttributes attributes {};
     attributes.background_pixel = toPixel (colour);
-    attributes.bit_gravity = NorthWestGravity;
 
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    changeWindowAttributes (display, (::Window) window, CWBackPixel | CWBitGravity, &attributes);
+    changeWindowAttributes (display, (::Window) window, CWBackPixel, &attributes);
     juce::X11Symbols::getInstance()->xFlush (display);
    #endif
 }
@@ -121,11 +132,16 @@ bool X11Window::hasKeyboardFocus() const
     if (display == nullptr || window == 0)
         return false;
 
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    ::Window focused = 0;
-    int revertTo = 0;
-    juce::X11Symbols::getInstance()->xGetInputFocus (display, &focused, &revertTo);
-    return focused != 0 && focused != PointerRoot && isInside (display, focused, (::Window) window);
+    bool inside = false;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        ::Window focused = 0;
+        int revertTo = 0;
+        juce::X11Symbols::getInstance()->xGetInputFocus (display, &focused, &revertTo);
+        inside = focused != 0 && focused != PointerRoot && isInside (display, focused, (::Window) window);
+    }
+    dispatchEventsReadMeanwhile (display);
+    return inside;
    #else
     return false;
    #endif
@@ -138,17 +154,20 @@ void X11Window::giveKeyboardFocusToHost() const
     if (display == nullptr || window == 0)
         return;
 
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    auto topLevel = (::Window) window;
-    for (;;)
     {
-        const auto position = positionOf (display, topLevel);
-        if (position.parent == 0 || position.parent == position.root || hasWmState (display, topLevel))
-            break;
-        topLevel = position.parent;
-    }
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        auto topLevel = (::Window) window;
+        for (;;)
+        {
+            const auto position = positionOf (display, topLevel);
+            if (position.parent == 0 || position.parent == position.root || hasWmState (display, topLevel))
+                break;
+            topLevel = position.parent;
+        }
 
-    if (topLevel != (::Window) window)
-        juce::X11Symbols::getInstance()->xSetInputFocus (display, topLevel, RevertToParent, CurrentTime);
+        if (topLevel != (::Window) window)
+            juce::X11Symbols::getInstance()->xSetInputFocus (display, topLevel, RevertToParent, CurrentTime);
+    }
+    dispatchEventsReadMeanwhile (display);
    #endif
 }

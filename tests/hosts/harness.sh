@@ -218,8 +218,9 @@ hosts_expect_pixel() {
 
 # hosts_watch_change WINDOW X Y W H MS NAME COMMAND...: records every
 # distinct picture of a part of the window while COMMAND runs and for MS
-# milliseconds after, then checks that each one shows only what was there
-# before, what is there after, or the fill colours of the after-picture.
+# milliseconds after, then checks that each one shows, where the window was
+# visible at that moment, only what was there before, what is there after,
+# or the fill colours of the after-picture.
 hosts_watch_change() {
   local window=$1 x=$2 y=$3 w=$4 h=$5 ms=$6 name=$7; shift 7
   local dir="$HOSTS_OUT/$name"
@@ -232,6 +233,6 @@ hosts_watch_change() {
   wait "$watcher" || hosts_fail "recording $name failed"
   "$PROBE" shot "$window" "$dir/after.png" "$x" "$y" "$w" "$h" || hosts_fail "no picture after $name"
   hosts_log "$name: $(cat "$dir/count") distinct frames"
-  "$PROBE" check-frames "$dir/before.png" "$dir/after.png" "$dir"/frame-*.png > "$dir/foreign" ||
+  "$PROBE" check-frames "$dir" > "$dir/foreign" ||
     hosts_fail "$name: frames with colours the editor does not paint: $(tr '\n' ' ' < "$dir/foreign")"
 }

@@ -32,7 +32,7 @@ bool FrameCheck::isAccountedFor (const RgbImage& frame, int x, int y) const
     return colour == before.at (x, y) || colour == after.at (x, y) || fillColours.count (colour) > 0;
 }
 
-int FrameCheck::countForeignPixels (const RgbImage& frame) const
+int FrameCheck::countForeignPixels (const RgbImage& frame, const ScreenArea& editorPart) const
 {
     if (frame.getWidth() != after.getWidth() || frame.getHeight() != after.getHeight())
         return frame.getWidth() * frame.getHeight();
@@ -40,7 +40,7 @@ int FrameCheck::countForeignPixels (const RgbImage& frame) const
     int foreign = 0;
     for (int y = 0; y < frame.getHeight(); ++y)
         for (int x = 0; x < frame.getWidth(); ++x)
-            if (! isAccountedFor (frame, x, y))
+            if (editorPart.contains (x, y) && ! isAccountedFor (frame, x, y))
                 ++foreign;
     return foreign;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RgbImage.h"
+#include "ScreenArea.h"
 
 #include <cstdint>
 #include <unordered_set>
@@ -18,7 +19,10 @@ public:
     FrameCheck (RgbImage before, RgbImage after);
 
     bool isUsable() const noexcept;
-    int countForeignPixels (const RgbImage& frame) const;
+    // Only the pixels inside `editorPart` count: the rest of the picture was
+    // not the editor's at that moment (a window manager's frame growing
+    // ahead of the host window inside it, say).
+    int countForeignPixels (const RgbImage& frame, const ScreenArea& editorPart) const;
     // Below this share of a frame, foreign pixels are taken for anti-aliased
     // text caught half-way, not for a flash.
     int foreignPixelAllowance() const noexcept;

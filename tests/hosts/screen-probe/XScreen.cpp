@@ -82,6 +82,30 @@ std::optional<ScreenArea> XScreen::areaOf (Window window) const
     return ScreenArea { x, y, attributes.width, attributes.height };
 }
 
+Window XScreen::parentOf (Window window) const
+{
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, window, &rootReturn, &parent, &children, &count) == 0)
+        return 0;
+    std::unique_ptr<Window, XFreer> holder (children);
+    return parent;
+}
+
+std::optional<ScreenArea> XScreen::visibleAreaOf (Window window) const
+{
+    auto visible = areaOf (window);
+    for (auto ancestor = parentOf (window); visible && ancestor != 0 && ancestor != root; ancestor = parentOf (ancestor))
+    {
+        const auto ancestorArea = areaOf (ancestor);
+        if (! ancestorArea)
+            return std::nullopt;
+        visible = visible->intersectedWith (*ancestorArea);
+    }
+    return visible;
+}
+
 bool XScreen::hasWmState (Window window) const
 {
     const auto wmState = XInternAtom (display, "WM_STATE", True);
@@ -104,14 +128,10 @@ std::optional<Window> XScreen::topLevelOf (Window window) const
         if (hasWmState (current))
             return current;
 
-        Window rootReturn = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree (display, current, &rootReturn, &parent, &children, &count) == 0)
+        const auto parent = parentOf (current);
+        if (parent == 0)
             return std::nullopt;
-        std::unique_ptr<Window, XFreer> holder (children);
-
-        if (parent == root || parent == 0)
+        if (parent == root)
             return current;
         current = parent;
     }

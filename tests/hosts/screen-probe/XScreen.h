@@ -23,6 +23,9 @@ public:
     // The innermost viewable window of exactly this size, if there is one.
     std::optional<Window> findWindowOfSize (int width, int height) const;
     std::optional<ScreenArea> areaOf (Window window) const;
+    // The part of the window that its ancestors leave visible (a window
+    // larger than its parent shows only as much as the parent).
+    std::optional<ScreenArea> visibleAreaOf (Window window) const;
     // The host's top-level window around `window`: the one the window
     // manager handles (it carries WM_STATE), or the child of the root.
     std::optional<Window> topLevelOf (Window window) const;
@@ -32,6 +35,7 @@ public:
 private:
     std::optional<Window> findInnermost (Window parent, int width, int height) const;
     bool hasWmState (Window window) const;
+    Window parentOf (Window window) const;
 
     Display* display = nullptr;
     Window root = 0;

@@ -6,11 +6,13 @@
 //   pixel ID X Y                         colour at a point of the window: "RRGGBB"
 //   shot ID FILE.png [X Y W H]           the window (or a part of it) as the screen shows it
 //   watch ID X Y W H MS DIR              every distinct picture of that part during MS milliseconds,
-//                                        as DIR/frame-NNN.png; prints their number
+//                                        as DIR/frame-NNN.png, and in DIR/visible the part of each
+//                                        that the window's ancestors let show; prints their number
 //   same A.png B.png                     fails when the two pictures differ; prints how many pixels do
-//   check-frames BEFORE AFTER FRAME...   fails when a frame shows pixels that are neither what was
-//                                        there before, nor what is there after, nor a fill colour
-//                                        of the after-picture
+//   check-frames DIR                     fails when a frame in DIR shows, where the window was
+//                                        visible, pixels that are neither what was there before
+//                                        (DIR/before.png), nor what is there after (DIR/after.png),
+//                                        nor a fill colour of the after-picture
 //
 // Coordinates after ID are relative to the window's top-left corner.
 #include "FrameCheck.h"
@@ -98,29 +100,55 @@ int saveShot (const XScreen& screen, const std::optional<ScreenArea>& area, cons
     return area && screen.grab (*area).savePng (file) ? 0 : 1;
 }
 
-// Grabs as fast as the display answers; a picture is kept when it differs
-// from the one before, so a flash of one frame is not missed.
-int watchArea (const XScreen& screen, const std::optional<ScreenArea>& area, int milliseconds, const std::string& folder)
+struct RecordedFrame
+{
+    RgbImage picture;
+    ScreenArea visible;
+};
+
+std::string frameName (std::size_t index)
+{
+    char name[32];
+    std::snprintf (name, sizeof (name), "frame-%03zu.png", index);
+    return name;
+}
+
+// Grabs as fast as the display answers; a picture is kept when it (or the
+// visible part of the window) differs from the one before, so a flash of
+// one frame is not missed. The visible part is asked for before each grab:
+// whatever grows in between then counts as not yet the window's.
+int watchArea (const XScreen& screen, Window window, const std::optional<ScreenArea>& area, int milliseconds, const std::string& folder)
 {
     if (! area)
         return 1;
 
-    std::vector<RgbImage> frames;
+    std::vector<RecordedFrame> frames;
     const auto end = Clock::now() + std::chrono::milliseconds (milliseconds);
     while (Clock::now() < end && static_cast<int> (frames.size()) < maxRecordedFrames)
     {
-        auto frame = screen.grab (*area);
-        if (! frame.isEmpty() && (frames.empty() || frame != frames.back()))
-            frames.push_back (std::move (frame));
+        const auto visible = screen.visibleAreaOf (window).value_or (ScreenArea {}).intersectedWith (*area).movedBy (-area->x, -area->y);
+        auto picture = screen.grab (*area);
+        if (picture.isEmpty())
+            continue;
+        if (! frames.empty() && picture == frames.back().picture && visible.width == frames.back().visible.width && visible.height == frames.back().visible.height)
+            continue;
+        frames.push_back ({ std::move (picture), visible });
     }
 
+    auto* list = std::fopen ((folder + "/visible").c_str(), "w");
+    if (list == nullptr)
+        return 1;
     for (std::size_t i = 0; i < frames.size(); ++i)
     {
-        char name[32];
-        std::snprintf (name, sizeof (name), "/frame-%03zu.png", i);
-        if (! frames[i].savePng (folder + name))
+        const auto& v = frames[i].visible;
+        std::fprintf (list, "%s %d %d %d %d\n", frameName (i).c_str(), v.x, v.y, v.width, v.height);
+        if (! frames[i].picture.savePng (folder + "/" + frameName (i)))
+        {
+            std::fclose (list);
             return 1;
+        }
     }
+    std::fclose (list);
     std::printf ("%zu\n", frames.size());
     return 0;
 }
@@ -143,25 +171,31 @@ int comparePictures (const char* first, const char* second)
     return differing == 0 ? 0 : 1;
 }
 
-int checkFrames (int count, char** files)
+int checkFrames (const std::string& folder)
 {
-    FrameCheck check (RgbImage::loadPng (files[0]), RgbImage::loadPng (files[1]));
-    if (! check.isUsable())
+    FrameCheck check (RgbImage::loadPng (folder + "/before.png"), RgbImage::loadPng (folder + "/after.png"));
+    auto* list = std::fopen ((folder + "/visible").c_str(), "r");
+    if (! check.isUsable() || list == nullptr)
     {
-        std::fprintf (stderr, "check-frames: the before and after pictures are missing or differ in size\n");
+        std::fprintf (stderr, "check-frames: %s lacks before.png, after.png or visible, or they differ in size\n", folder.c_str());
+        if (list != nullptr)
+            std::fclose (list);
         return 2;
     }
 
     int failures = 0;
-    for (int i = 2; i < count; ++i)
+    char name[64];
+    ScreenArea visible;
+    while (std::fscanf (list, "%63s %d %d %d %d", name, &visible.x, &visible.y, &visible.width, &visible.height) == 5)
     {
-        const auto foreign = check.countForeignPixels (RgbImage::loadPng (files[i]));
+        const auto foreign = check.countForeignPixels (RgbImage::loadPng (folder + "/" + name), visible);
         if (foreign > check.foreignPixelAllowance())
         {
-            std::printf ("%s: %d foreign pixels\n", files[i], foreign);
+            std::printf ("%s: %d foreign pixels\n", name, foreign);
             ++failures;
         }
     }
+    std::fclose (list);
     return failures == 0 ? 0 : 1;
 }
 } // namespace
@@ -175,7 +209,7 @@ int main (int argc, char** argv)
     if (command == "same")
         return argc == 4 ? comparePictures (argv[2], argv[3]) : usage();
     if (command == "check-frames")
-        return argc >= 4 ? checkFrames (argc - 2, argv + 2) : usage();
+        return argc == 3 ? checkFrames (argv[2]) : usage();
 
     const XScreen screen;
     if (! screen.isOpen())
@@ -195,6 +229,6 @@ int main (int argc, char** argv)
     if (command == "shot" && (argc == 4 || argc == 8))
         return saveShot (screen, partOfWindow (screen, toWindow (argv[2]), argc == 8 ? argv + 4 : nullptr), argv[3]);
     if (command == "watch" && argc == 9)
-        return watchArea (screen, partOfWindow (screen, toWindow (argv[2]), argv + 3), toInt (argv[7]), argv[8]);
+        return watchArea (screen, toWindow (argv[2]), partOfWindow (screen, toWindow (argv[2]), argv + 3), toInt (argv[7]), argv[8]);
     return usage();
 }
