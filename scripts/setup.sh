@@ -167,27 +167,6 @@ fetch_juce() {
   rm -rf "$tmp"
 }
 
-# The framework's faults that the plug-in's own code cannot reach are mended
-# by the patches in patches/juce/, applied to the framework tree once. A
-# patch that neither applies cleanly nor is applied already stops the setup:
-# building without it would bring the fault back unnoticed.
-apply_juce_patches() {
-  local patch name
-  for patch in "$SCRIPTS_DIR"/../patches/juce/*.patch; do
-    [ -e "$patch" ] || continue
-    name=$(basename "$patch")
-    if patch -d "$JUCE_DIR" -p1 -R -s -f --dry-run < "$patch" > /dev/null 2>&1; then
-      continue
-    fi
-    if ! patch -d "$JUCE_DIR" -p1 -s -f --dry-run < "$patch" > /dev/null 2>&1; then
-      echo "setup: the framework patch $name does not apply to $JUCE_DIR" >&2
-      exit 1
-    fi
-    patch -d "$JUCE_DIR" -p1 -s -f < "$patch"
-    echo "setup: applied the framework patch $name"
-  done
-}
-
 # The SDK's validator, from whatever vst3sdk revision trixie offers. Only the
 # upstream tarballs are needed (apt checks each against the signed index); the
 # package splits the SDK into one tarball per folder of the SDK tree. Only the
