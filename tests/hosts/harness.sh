@@ -149,6 +149,18 @@ hosts_find_window() {
   WIN=${found%% *}
 }
 
+# hosts_find_named_window TITLE: sets WIN to a window whose title holds
+# TITLE, once one is shown. xdotool's search fails now and then when a
+# window goes while it looks (hosts open and close many at start-up): it is
+# simply asked again.
+hosts_find_named_window() {
+  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
+  until WIN=$(xdotool search --name "$1" 2> /dev/null | head -n 1) && [ -n "$WIN" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "no window titled '$1' appeared"
+    sleep 0.2
+  done
+}
+
 hosts_window_size() { "$PROBE" area "$1" | awk '{print $3 "x" $4}'; }
 hosts_toplevel_size() { "$PROBE" toplevel "$1" | awk '{print $4 "x" $5}'; }
 

@@ -37,8 +37,8 @@ start_qtractor() {
   local title
   title=$(basename "$2")
   hosts_spawn "qtractor$1" env LD_PRELOAD="${LUMAIRE_ALSA_SEQ_STANDIN:?}" qtractor "$2"
-  hosts_wait_for "Qtractor's main window" xdotool search --name "$title"
-  MAIN=$(xdotool search --name "$title" | head -n 1)
+  hosts_find_named_window "$title"
+  MAIN=$WIN
 }
 
 # A double-click on the plug-in in the track list opens its editor, once
@@ -76,7 +76,7 @@ save_session() {
   xdotool key --clearmodifiers alt+f
   sleep 0.5
   xdotool key a
-  hosts_wait_for "Qtractor's Save Session dialog" xdotool search --name "Save Session"
+  hosts_find_named_window "Save Session"
   sleep 0.5
   xdotool key Return
   hosts_wait_for "the saved session" grep -q 'key="state"' "$saved_session"
