@@ -1,8 +1,10 @@
 // The module's one exported symbol: the entry a CLAP host reads, its plug-in
-// factory and the descriptor of the one plug-in it offers.
+// factory and the descriptor of the one plug-in it offers, and the factory
+// through which hosts' preset browsers find the plug-in's presets.
 
 #include "ClapModule.h"
 #include "ClapPluginInstance.h"
+#include "ClapPresetDiscoveryFactory.h"
 
 #include <cstring>
 
@@ -38,9 +40,18 @@ const clap::plugin_factory factory {
     createPlugin,
 };
 
+const ClapPresetDiscoveryFactory presetDiscovery { descriptor };
+
 const void* getFactory (const char* factoryId)
 {
-    return factoryId != nullptr && std::strcmp (factoryId, clap::pluginFactoryId) == 0 ? &factory : nullptr;
+    if (factoryId == nullptr)
+        return nullptr;
+    const auto is = [factoryId] (const char* id) { return std::strcmp (factoryId, id) == 0; };
+    if (is (clap::pluginFactoryId))
+        return &factory;
+    if (is (clap::presetDiscoveryFactoryId) || is (clap::presetDiscoveryFactoryDraftId))
+        return presetDiscovery.get();
+    return nullptr;
 }
 } // namespace
 

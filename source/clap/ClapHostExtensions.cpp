@@ -1,5 +1,7 @@
 #include "ClapHostExtensions.h"
 
+#include <initializer_list>
+
 namespace
 {
 template <typename Extension>
@@ -34,6 +36,11 @@ ClapHostExtensions::ClapHostExtensions (const clap::host& hostToUse)
     if (auto* c = lookUp<clap::host_thread_check> (host, clap::extThreadCheck);
         c != nullptr && c->is_main_thread != nullptr && c->is_audio_thread != nullptr)
         threadCheck = c;
+
+    for (const char* id : { clap::extPresetLoad, clap::extPresetLoadDraft })
+        if (auto* l = lookUp<clap::host_preset_load> (host, id);
+            presetLoad == nullptr && l != nullptr && l->on_error != nullptr && l->loaded != nullptr)
+            presetLoad = l;
 }
 
 bool ClapHostExtensions::isMainThread() const { return threadCheck == nullptr || threadCheck->is_main_thread (&host); }
@@ -66,4 +73,18 @@ void ClapHostExtensions::tailChanged() const
 bool ClapHostExtensions::requestResize (int width, int height) const
 {
     return gui != nullptr && gui->request_resize (&host, (std::uint32_t) width, (std::uint32_t) height);
+}
+
+void ClapHostExtensions::presetLoaded (std::uint32_t locationKind, const char* location, const char* loadKey) const
+{
+    if (presetLoad != nullptr)
+        presetLoad->loaded (&host, locationKind, location, loadKey);
+}
+
+void ClapHostExtensions::presetLoadFailed (std::uint32_t locationKind, const char* location, const char* loadKey,
+                                           const char* message) const
+{
+    constexpr std::int32_t noSystemError = 0;
+    if (presetLoad != nullptr)
+        presetLoad->on_error (&host, locationKind, location, loadKey, noSystemError, message);
 }

@@ -17,6 +17,7 @@ public:
     const clap::host_timer_support* timers = nullptr;
     const clap::host_posix_fd_support* fds = nullptr;
     const clap::host_thread_check* threadCheck = nullptr;
+    const clap::host_preset_load* presetLoad = nullptr;
 
     // Without the host's thread-check, both answer true: the caller is then
     // trusted to keep to the format's rules.
@@ -28,4 +29,6 @@ public:
     void rescanParameterValues() const;
     void tailChanged() const;
     bool requestResize (int width, int height) const;
+    void presetLoaded (std::uint32_t locationKind, const char* location, const char* loadKey) const;
+    void presetLoadFailed (std::uint32_t locationKind, const char* location, const char* loadKey, const char* message) const;
 };

@@ -1,5 +1,6 @@
 #include "ClapPluginInstance.h"
 
+#include "ClapPresetLoad.h"
 #include "ClapRemoteControls.h"
 #include "StateDocumentParser.h"
 
@@ -359,6 +360,24 @@ bool ClapPluginInstance::loadState (const clap::istream& stream)
     return true;
 }
 
+// A preset from the host's own preset browser (ClapPresetDiscoveryFactory
+// listed it). Its values reach the host as the editor's do, through the
+// output event queue, so the host records them like knob turns.
+bool ClapPluginInstance::loadPreset (std::uint32_t locationKind, const char* location, const char* loadKey)
+{
+    if (processor == nullptr)
+        return false;
+
+    const auto error = ClapPresetLoad::load (processor->parameters, locationKind, location, loadKey);
+    if (error.isNotEmpty())
+    {
+        hostExtensions->presetLoadFailed (locationKind, location, loadKey, error.toRawUTF8());
+        return false;
+    }
+    hostExtensions->presetLoaded (locationKind, location, loadKey);
+    return true;
+}
+
 //==============================================================================
 bool ClapPluginInstance::offersEditor() const
 {
@@ -420,6 +439,7 @@ const void* ClapPluginInstance::getExtension (const char* id) const
     if (is (clap::extTimerSupport)) return &timerExtension;
     if (is (clap::extPosixFdSupport)) return &fdExtension;
     if (is (clap::extRemoteControls) || is (clap::extRemoteControlsDraft)) return &ClapRemoteControls::extension;
+    if (is (clap::extPresetLoad) || is (clap::extPresetLoadDraft)) return &presetLoadExtension;
     if (is (clap::extGui)) return offersEditor() ? &guiExtension : nullptr;
     return nullptr;
 }
@@ -555,6 +575,13 @@ const clap::plugin_gui ClapPluginInstance::guiExtension {
             return false;
         self.editorWindow->setVisible (false);
         return true;
+    },
+};
+
+const clap::plugin_preset_load ClapPluginInstance::presetLoadExtension {
+    [] (const clap::plugin* p, std::uint32_t kind, const char* location, const char* loadKey)
+    {
+        return from (p).loadPreset (kind, location, loadKey);
     },
 };
 

@@ -15,7 +15,8 @@
 
 // One plug-in instance as a CLAP host drives it: the processor behind the
 // plug-in object and its extension tables (audio and note ports, parameters,
-// state, latency, tail, editor, timer and fd callbacks, remote controls).
+// state, latency, tail, editor, timer and fd callbacks, remote controls,
+// preset load).
 //
 // Threads, as the format assigns them: the main thread creates, initialises,
 // activates and destroys the instance, saves and loads state and runs the
@@ -56,6 +57,7 @@ private:
 
     bool saveState (const clap::ostream& stream);
     bool loadState (const clap::istream& stream);
+    bool loadPreset (std::uint32_t locationKind, const char* location, const char* loadKey);
 
     bool offersEditor() const;
     bool createEditor();
@@ -71,6 +73,7 @@ private:
     static const clap::plugin_gui guiExtension;
     static const clap::plugin_timer_support timerExtension;
     static const clap::plugin_posix_fd_support fdExtension;
+    static const clap::plugin_preset_load presetLoadExtension;
 
     clap::plugin plugin {};
     const clap::host& host;

@@ -75,6 +75,16 @@ bool PresetLibrary::loadPresetFile (juce::AudioProcessorValueTreeState& tree, co
     return applyIfFound (tree, PresetFiles::readUserPreset (file));
 }
 
+bool PresetLibrary::holdsPreset (const juce::File& file)
+{
+    const auto text = file.hasFileExtension (factoryPresetExtension) ? PresetFiles::readFactoryPreset (file)
+                                                                     : PresetFiles::readUserPreset (file);
+    if (! text.has_value())
+        return false;
+    const auto document = PresetFiles::parseDocument (*text);
+    return document != nullptr && document->getTagName().equalsIgnoreCase (PluginState::treeType);
+}
+
 bool PresetLibrary::loadEmbeddedFactoryPreset (juce::AudioProcessorValueTreeState& tree, const juce::String& name)
 {
     return applyIfFound (tree, embeddedDocument (name));

@@ -53,6 +53,11 @@ public:
     // files, anything else as a user preset.
     static bool loadPresetFile (juce::AudioProcessorValueTreeState&, const juce::File&);
 
+    // Whether `file` holds a document that loadPresetFile would apply: read
+    // as loadPresetFile reads it, parsed, and with a root that applies.
+    // Hosts' preset indexers ask this of every file they list.
+    static bool holdsPreset (const juce::File&);
+
     // The embedded copy only, whatever the folders hold.
     static bool loadEmbeddedFactoryPreset (juce::AudioProcessorValueTreeState&, const juce::String& name);
 

@@ -2,10 +2,17 @@
 // entry and factory, instances, parameters, processing, state.
 
 #include "ClapTestSupport.h"
+#include "PresetLibrary.h"
+#include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -116,7 +123,8 @@ TEST (ClapModule, EntryFactoryAndDescriptor)
     EXPECT_EQ (entry.clap_version.major, 1u);
     EXPECT_EQ (entry.clap_version.minor, 2u);
     EXPECT_EQ (entry.clap_version.revision, 7u);
-    EXPECT_EQ (entry.get_factory ("clap.preset-discovery-factory/2"), nullptr);
+    EXPECT_EQ (entry.get_factory ("clap.preset-discovery-factory/3"), nullptr);
+    EXPECT_EQ (entry.get_factory (nullptr), nullptr);
 
     const auto& factory = ClapModuleEnvironment::factory();
     ASSERT_EQ (factory.get_plugin_count (&factory), 1u);
@@ -634,4 +642,204 @@ TEST (ClapModule, EditorNeedsTheHostsTimers)
 
     // Registered from the main-thread callback after init.
     EXPECT_EQ (full.host.timers.size(), 1u);
+}
+
+//==============================================================================
+// A host's preset browser, end to end: it finds the factory, lets the one
+// provider declare its file types and folder, crawls the folder as an
+// indexer does (the four factory presets, a preset the user saved after the
+// provider started, and a file that is no preset), and loads presets
+// through the preset-load extension, which must give exactly the values of
+// the plug-in's own browser.
+namespace
+{
+const clap::preset_discovery_factory& presetDiscoveryFactory()
+{
+    return *static_cast<const clap::preset_discovery_factory*> (
+        ClapModuleEnvironment::entry().get_factory (clap::presetDiscoveryFactoryId));
+}
+
+struct ProviderSession
+{
+    ProviderSession()
+    {
+        const auto& factory = presetDiscoveryFactory();
+        provider = factory.create (&factory, indexer.get(), factory.get_descriptor (&factory, 0)->id);
+    }
+    ~ProviderSession()
+    {
+        if (provider != nullptr)
+            provider->destroy (provider);
+    }
+
+    // Every file of a declared type in the declared folder, as an indexer
+    // crawls it: the presets found by file name, and the names of the files
+    // the provider reported as no preset.
+    std::map<std::string, TestPresetIndexer::Preset> crawl (std::vector<std::string>& refused)
+    {
+        std::map<std::string, TestPresetIndexer::Preset> found;
+        const juce::File folder (indexer.locations.at (0).location);
+        for (const auto& extension : indexer.fileExtensions)
+            for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*." + extension))
+            {
+                indexer.presets.clear();
+                indexer.errors.clear();
+                const auto path = file.getFullPathName().toStdString();
+                const bool described = provider->get_metadata (provider, clap::PRESET_DISCOVERY_LOCATION_FILE, path.c_str(),
+                                                               indexer.metadataReceiver());
+                EXPECT_EQ (described, indexer.errors.empty()) << path << ": refused without a word, or the other way";
+                if (! described)
+                    refused.push_back (file.getFileName().toStdString());
+                EXPECT_LE (indexer.presets.size(), 1u) << path;
+                for (const auto& preset : indexer.presets)
+                    found[file.getFileName().toStdString()] = preset;
+            }
+        return found;
+    }
+
+    TestPresetIndexer indexer;
+    const clap::preset_discovery_provider* provider = nullptr;
+};
+
+std::map<std::string, double> parameterValues (HostedPlugin& hosted)
+{
+    std::map<std::string, double> values;
+    for (const auto& entry : parameterTable)
+        values[entry.id] = hosted.value (entry.id);
+    return values;
+}
+
+std::map<std::string, double> parameterValues (LumaireVerbProcessor& processor)
+{
+    std::map<std::string, double> values;
+    for (const auto& entry : parameterTable)
+        values[entry.id] = processor.parameters.getRawParameterValue (entry.id)->load();
+    return values;
+}
+
+const std::vector<std::pair<std::string, std::string>> thisPlugin { { "clap", pluginId } };
+} // namespace
+
+TEST (ClapPresetDiscovery, FactoryProviderAndTheFourFactoryPresets)
+{
+    const auto& entry = ClapModuleEnvironment::entry();
+    const auto& factory = presetDiscoveryFactory();
+    EXPECT_EQ (entry.get_factory (clap::presetDiscoveryFactoryDraftId), &factory);
+
+    ASSERT_EQ (factory.count (&factory), 1u);
+    EXPECT_EQ (factory.get_descriptor (&factory, 1), nullptr);
+    const auto* descriptor = factory.get_descriptor (&factory, 0);
+    ASSERT_NE (descriptor, nullptr);
+    EXPECT_STREQ (descriptor->id, "com.farrowgate.lumaire-verb.presets");
+    EXPECT_STREQ (descriptor->name, "Lumaire Verb presets");
+    EXPECT_STREQ (descriptor->vendor, "Farrowgate Plugins");
+
+    TestPresetIndexer indexer;
+    EXPECT_EQ (factory.create (&factory, indexer.get(), pluginId), nullptr);
+    EXPECT_EQ (factory.create (&factory, nullptr, descriptor->id), nullptr);
+
+    // A host indexing before any instance exists: no folder yet.
+    const auto folder = PresetLibrary().getFolder();
+    ASSERT_TRUE (! folder.exists() || folder.deleteRecursively());
+
+    ProviderSession session;
+    ASSERT_NE (session.provider, nullptr);
+    EXPECT_EQ (session.provider->desc, descriptor);
+    EXPECT_TRUE (session.indexer.locations.empty()) << "nothing is declared before init";
+    ASSERT_TRUE (session.provider->init (session.provider));
+
+    EXPECT_EQ (session.indexer.fileExtensions, (std::vector<std::string> { "preset", "vstpreset" }));
+    ASSERT_EQ (session.indexer.locations.size(), 1u);
+    const auto& location = session.indexer.locations[0];
+    EXPECT_EQ (location.kind, clap::PRESET_DISCOVERY_LOCATION_FILE);
+    EXPECT_EQ (location.flags, clap::PRESET_DISCOVERY_IS_USER_CONTENT);
+    EXPECT_EQ (location.location, folder.getFullPathName().toStdString());
+
+    std::vector<std::string> refused;
+    const auto found = session.crawl (refused);
+    EXPECT_TRUE (refused.empty());
+    ASSERT_EQ (found.size(), 4u);
+    for (const char* name : { "Ambient Wash", "Guitar Starting Point", "Long Verb", "Sheltering Sky" })
+    {
+        const auto preset = found.find (std::string (name) + ".vstpreset");
+        ASSERT_NE (preset, found.end()) << name;
+        EXPECT_EQ (preset->second.name, name);
+        EXPECT_EQ (preset->second.loadKey, "") << "a file holds one preset";
+        EXPECT_EQ (preset->second.flags, clap::PRESET_DISCOVERY_IS_FACTORY_CONTENT);
+        EXPECT_EQ (preset->second.pluginIds, thisPlugin);
+        EXPECT_EQ (preset->second.creators, std::vector<std::string> { "Farrowgate Plugins" });
+    }
+
+    EXPECT_FALSE (session.provider->get_metadata (session.provider, clap::PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr,
+                                                  session.indexer.metadataReceiver()))
+        << "nothing was declared inside the module";
+}
+
+TEST (ClapPresetDiscovery, FindsAndLoadsUserAndFactoryPresets)
+{
+    ProviderSession session;
+    ASSERT_TRUE (session.provider->init (session.provider));
+    const auto folder = PresetLibrary().getFolder();
+
+    // Saved as the editor saves, after the provider declared its folder.
+    LumaireVerbProcessor editing;
+    harness::setParameter (editing, "reverbType", 2.0f);
+    harness::setParameter (editing, "preDelay", 12.3f);
+    harness::setParameter (editing, "width", -40.0f);
+    harness::setParameter (editing, "lowPass", 3.3f);
+    ASSERT_EQ (PresetLibrary().saveUserPreset (editing.parameters, "Tight Plate"), PresetLibrary::SaveResult::saved);
+    ASSERT_TRUE (folder.getChildFile ("Not mine.preset").replaceWithText ("<html>nothing for the plug-in</html>"));
+
+    std::vector<std::string> refused;
+    const auto found = session.crawl (refused);
+    EXPECT_EQ (refused, std::vector<std::string> { "Not mine.preset" });
+    ASSERT_EQ (found.size(), 5u);
+    ASSERT_EQ (found.count ("Tight Plate.preset"), 1u);
+    const auto& saved = found.at ("Tight Plate.preset");
+    EXPECT_EQ (saved.name, "Tight Plate");
+    EXPECT_EQ (saved.flags, clap::PRESET_DISCOVERY_IS_USER_CONTENT);
+    EXPECT_EQ (saved.pluginIds, thisPlugin);
+    EXPECT_TRUE (saved.creators.empty());
+
+    // Loaded by the host's browser, and by the plug-in's own for comparison.
+    HostedPlugin hosted;
+    for (const char* id : { clap::extPresetLoad, clap::extPresetLoadDraft })
+        ASSERT_NE (extensionOf<clap::plugin_preset_load> (*hosted.plugin, id), nullptr) << id;
+    const auto* presetLoad = extensionOf<clap::plugin_preset_load> (*hosted.plugin, clap::extPresetLoad);
+
+    const auto userFile = folder.getChildFile ("Tight Plate.preset").getFullPathName().toStdString();
+    const auto factoryFile = folder.getChildFile ("Sheltering Sky.vstpreset").getFullPathName().toStdString();
+    const struct
+    {
+        std::uint32_t kind;
+        const char* location;
+        const char* loadKey;
+        std::function<void (LumaireVerbProcessor&)> ownBrowser;
+    } loads[] = {
+        { clap::PRESET_DISCOVERY_LOCATION_FILE, userFile.c_str(), nullptr,
+          [] (LumaireVerbProcessor& p) { PresetLibrary().loadUserPreset (p.parameters, "Tight Plate"); } },
+        { clap::PRESET_DISCOVERY_LOCATION_FILE, factoryFile.c_str(), nullptr,
+          [] (LumaireVerbProcessor& p) { PresetLibrary().loadFactoryPreset (p.parameters, "Sheltering Sky"); } },
+        { clap::PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, "Guitar Starting Point",
+          [] (LumaireVerbProcessor& p) { PresetLibrary().loadFactoryPreset (p.parameters, "Guitar Starting Point"); } },
+    };
+    for (const auto& load : loads)
+    {
+        const std::string what = load.loadKey != nullptr ? load.loadKey : load.location;
+        ASSERT_TRUE (presetLoad->from_location (hosted.plugin, load.kind, load.location, load.loadKey)) << what;
+        LumaireVerbProcessor ownBrowser;
+        load.ownBrowser (ownBrowser);
+        EXPECT_EQ (parameterValues (hosted), parameterValues (ownBrowser)) << what;
+        EXPECT_NE (parameterValues (ownBrowser), parameterValues (*std::make_unique<LumaireVerbProcessor>())) << what;
+    }
+    EXPECT_EQ (hosted.host.presetsLoaded.size(), 3u);
+
+    // What cannot be loaded is reported to the host and changes nothing.
+    const auto before = parameterValues (hosted);
+    const auto notMine = folder.getChildFile ("Not mine.preset").getFullPathName().toStdString();
+    EXPECT_FALSE (presetLoad->from_location (hosted.plugin, clap::PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, "Short Verb"));
+    EXPECT_FALSE (presetLoad->from_location (hosted.plugin, clap::PRESET_DISCOVERY_LOCATION_FILE, notMine.c_str(), nullptr));
+    EXPECT_FALSE (presetLoad->from_location (hosted.plugin, clap::PRESET_DISCOVERY_LOCATION_FILE, "relative.preset", nullptr));
+    EXPECT_EQ (hosted.host.presetLoadErrors.size(), 3u);
+    EXPECT_EQ (parameterValues (hosted), before);
 }

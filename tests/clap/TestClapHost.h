@@ -5,6 +5,7 @@
 // It records what the plug-in asks of it.
 
 #include "abi/ClapExtensions.h"
+#include "abi/ClapPresetDiscovery.h"
 
 #include <cstring>
 #include <map>
@@ -21,6 +22,7 @@ struct TestHostOffers
     bool tail = true;
     bool gui = true;
     bool threadCheck = true;
+    bool presetLoad = true;
 };
 
 struct TestClapHost
@@ -54,6 +56,7 @@ struct TestClapHost
         if (is (clap::extTail)) return offers.tail ? &tail : nullptr;
         if (is (clap::extGui)) return offers.gui ? &gui : nullptr;
         if (is (clap::extThreadCheck)) return offers.threadCheck ? &threadCheck : nullptr;
+        if (is (clap::extPresetLoad)) return offers.presetLoad ? &presetLoad : nullptr;
         return nullptr;
     }
 
@@ -68,6 +71,14 @@ struct TestClapHost
     std::map<clap::id, std::uint32_t> timers;
     std::set<int> descriptors;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> resizeRequests;
+
+    // What the plug-in reported through the host's preset-load extension.
+    struct PresetReport
+    {
+        std::uint32_t kind;
+        std::string location, loadKey, error;
+    };
+    std::vector<PresetReport> presetsLoaded, presetLoadErrors;
 
     const clap::host_timer_support timerSupport {
         [] (const clap::host* h, std::uint32_t period, clap::id* id)
@@ -108,6 +119,18 @@ struct TestClapHost
         [] (const clap::host*) { return true; },
         [] (const clap::host*) { return true; },
         [] (const clap::host*, bool) {},
+    };
+
+    const clap::host_preset_load presetLoad {
+        [] (const clap::host* h, std::uint32_t kind, const char* location, const char* key, std::int32_t, const char* message)
+        {
+            self (h).presetLoadErrors.push_back ({ kind, location != nullptr ? location : "", key != nullptr ? key : "",
+                                                   message != nullptr ? message : "" });
+        },
+        [] (const clap::host* h, std::uint32_t kind, const char* location, const char* key)
+        {
+            self (h).presetsLoaded.push_back ({ kind, location != nullptr ? location : "", key != nullptr ? key : "", "" });
+        },
     };
 
     const clap::host_thread_check threadCheck {
@@ -269,4 +292,129 @@ private:
     std::int64_t failAfter;
     std::uint64_t position = 0;
     clap::istream stream {};
+};
+
+//==============================================================================
+// A host's preset indexer as the preset-discovery factory meets it: it keeps
+// the file types and locations a provider declares, and, as the metadata
+// receiver, every preset a provider describes.
+class TestPresetIndexer
+{
+public:
+    struct Location
+    {
+        std::uint32_t flags;
+        std::string name;
+        std::uint32_t kind;
+        std::string location; // empty for the plug-in's own set
+        bool hasLocation;
+    };
+
+    struct Preset
+    {
+        std::string name, loadKey;
+        std::vector<std::pair<std::string, std::string>> pluginIds; // abi, id
+        std::uint32_t flags = 0;
+        bool flagsSet = false;
+        std::vector<std::string> creators, features;
+        std::string description;
+    };
+
+    TestPresetIndexer()
+    {
+        indexer.clap_version = clap::abiVersion;
+        indexer.name = "Lumaire test indexer";
+        indexer.vendor = "";
+        indexer.url = "";
+        indexer.version = "1.0";
+        indexer.indexer_data = this;
+        indexer.declare_filetype = [] (const clap::preset_discovery_indexer* i, const clap::preset_discovery_filetype* type)
+        {
+            if (type == nullptr || type->name == nullptr)
+                return false;
+            self (i).fileExtensions.push_back (type->file_extension != nullptr ? type->file_extension : "");
+            return true;
+        };
+        indexer.declare_location = [] (const clap::preset_discovery_indexer* i, const clap::preset_discovery_location* l)
+        {
+            if (l == nullptr || l->name == nullptr)
+                return false;
+            self (i).locations.push_back ({ l->flags, l->name, l->kind, l->location != nullptr ? l->location : "",
+                                            l->location != nullptr });
+            return true;
+        };
+        indexer.declare_soundpack = [] (const clap::preset_discovery_indexer*, const clap::preset_discovery_soundpack*)
+        {
+            return false;
+        };
+        indexer.get_extension = [] (const clap::preset_discovery_indexer*, const char*) -> const void* { return nullptr; };
+
+        receiver.receiver_data = this;
+        receiver.on_error = [] (const clap::preset_discovery_metadata_receiver* r, std::int32_t, const char* message)
+        {
+            receiving (r).errors.push_back (message != nullptr ? message : "");
+        };
+        receiver.begin_preset = [] (const clap::preset_discovery_metadata_receiver* r, const char* name, const char* key)
+        {
+            receiving (r).presets.push_back ({ name != nullptr ? name : "", key != nullptr ? key : "", {}, 0, false, {}, {}, {} });
+            return true;
+        };
+        receiver.add_plugin_id = [] (const clap::preset_discovery_metadata_receiver* r, const clap::universal_plugin_id* id)
+        {
+            current (r).pluginIds.emplace_back (id->abi, id->id);
+        };
+        receiver.set_soundpack_id = [] (const clap::preset_discovery_metadata_receiver*, const char*) {};
+        receiver.set_flags = [] (const clap::preset_discovery_metadata_receiver* r, std::uint32_t flags)
+        {
+            current (r).flags = flags;
+            current (r).flagsSet = true;
+        };
+        receiver.add_creator = [] (const clap::preset_discovery_metadata_receiver* r, const char* creator)
+        {
+            current (r).creators.push_back (creator);
+        };
+        receiver.set_description = [] (const clap::preset_discovery_metadata_receiver* r, const char* description)
+        {
+            current (r).description = description;
+        };
+        receiver.set_timestamps = [] (const clap::preset_discovery_metadata_receiver*, clap::timestamp, clap::timestamp) {};
+        receiver.add_feature = [] (const clap::preset_discovery_metadata_receiver* r, const char* feature)
+        {
+            current (r).features.push_back (feature);
+        };
+        receiver.add_extra_info = [] (const clap::preset_discovery_metadata_receiver*, const char*, const char*) {};
+    }
+
+    TestPresetIndexer (const TestPresetIndexer&) = delete;
+
+    const clap::preset_discovery_indexer* get() const { return &indexer; }
+    const clap::preset_discovery_metadata_receiver* metadataReceiver() const { return &receiver; }
+
+    std::vector<std::string> fileExtensions;
+    std::vector<Location> locations;
+    std::vector<Preset> presets;
+    std::vector<std::string> errors;
+
+private:
+    static TestPresetIndexer& self (const clap::preset_discovery_indexer* i)
+    {
+        return *static_cast<TestPresetIndexer*> (i->indexer_data);
+    }
+    static TestPresetIndexer& receiving (const clap::preset_discovery_metadata_receiver* r)
+    {
+        return *static_cast<TestPresetIndexer*> (r->receiver_data);
+    }
+    // Metadata before any begin_preset is a fault the tests should see.
+    static Preset& current (const clap::preset_discovery_metadata_receiver* r)
+    {
+        auto& indexer = receiving (r);
+        if (indexer.presets.empty())
+            indexer.errors.push_back ("metadata before begin_preset");
+        if (indexer.presets.empty())
+            indexer.presets.push_back ({});
+        return indexer.presets.back();
+    }
+
+    clap::preset_discovery_indexer indexer {};
+    clap::preset_discovery_metadata_receiver receiver {};
 };

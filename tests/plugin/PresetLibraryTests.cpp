@@ -147,3 +147,39 @@ TEST (PresetLibrary, SavingRefusesUnsafeNamesAndCreatesTheFolder)
     EXPECT_EQ (nested.saveUserPreset (processor.parameters, "Kept"), PresetLibrary::SaveResult::saved);
     EXPECT_TRUE (nested.getFolder().getChildFile ("Kept.preset").existsAsFile());
 }
+
+// What a host's preset indexer is told holds a preset: exactly the files that
+// loadPresetFile would apply a document from.
+TEST (PresetLibrary, HoldsPresetOnlyWhereALoadWouldApplyOne)
+{
+    const LibraryFolder f;
+    const auto& embedded = PresetLibrary::factoryPresets()[2];
+    const juce::String userDocument = "<?xml version=\"1.0\"?>\n<Parameters><PARAM id=\"width\" value=\"-40.0\"/></Parameters>";
+    const struct
+    {
+        const char* name;
+        juce::String text; // empty: the embedded factory file's bytes
+        bool holdsPreset;
+    } cases[] = {
+        { "Long Verb.vstpreset", {}, true },
+        { "Saved.preset", userDocument, true },
+        { "Lower case root.preset", userDocument.replace ("Parameters", "parameters"), true },
+        { "Other root.preset", "<?xml version=\"1.0\"?>\n<Settings/>", false },
+        { "Not XML.preset", "<html>nothing for the plug-in", false },
+        { "Empty.preset", " ", false },
+        { "Text without a document.vstpreset", "VST3 and nothing else", false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = c.text.isEmpty() ? f.write (c.name, embedded.data, (size_t) embedded.size)
+                                           : f.write (c.name, c.text.toRawUTF8(), c.text.getNumBytesAsUTF8());
+        EXPECT_EQ (PresetLibrary::holdsPreset (file), c.holdsPreset) << c.name;
+
+        LumaireVerbProcessor processor;
+        const auto before = valuesOf (processor);
+        PresetLibrary::loadPresetFile (processor.parameters, file);
+        EXPECT_EQ (valuesOf (processor) != before, c.holdsPreset) << c.name << ": the load agrees";
+    }
+    EXPECT_FALSE (PresetLibrary::holdsPreset (f.folder)) << "a folder";
+    EXPECT_FALSE (PresetLibrary::holdsPreset (f.folder.getChildFile ("Missing.preset")));
+}

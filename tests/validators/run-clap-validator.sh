@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs clap-validator with every test it has on the built CLAP module, prints
 # its whole report without colours, and fails on any failed test or any
-# warning.
+# warning, and unless the preset-discovery tests ran and passed.
 #   run-clap-validator.sh VALIDATOR MODULE
 # Without the validator the test is skipped, unless LUMAIRE_REQUIRE_HOST_TOOLS
 # is set, as it is under scripts/test.sh.
@@ -31,10 +31,32 @@ validate() {
 
 clean() { [ -n "$summary" ] && grep -qE ', 0 failed, 0 warnings?,' <<< "$summary"; }
 
+# The preset-discovery tests run only when the module offers the factory; a
+# skip there means hosts' preset browsers no longer see the presets.
+required_tests='^preset-discovery-'
+all_ran() {
+  local run passed skipped
+  read -r run passed skipped < <(sed -E 's/^([0-9]+) tests? run, ([0-9]+) passed, .* ([0-9]+) skipped$/\1 \2 \3/' <<< "$summary")
+  [ "${run:-0}" -gt 0 ] && [ "$run" = "$passed" ] && [ "$skipped" = 0 ]
+}
+check_required_tests() {
+  local status=0
+  validate -t "$required_tests" || status=$?
+  echo "Tests that must run: $summary"
+  if [ "$status" -ne 0 ] || ! all_ran; then
+    echo "$report"
+    echo "clap-validator: the tests matching $required_tests did not all run and pass"
+    exit 1
+  fi
+}
+
 status=0
 validate || status=$?
 echo "$report"
-[ "$status" -eq 0 ] && clean && exit 0
+if [ "$status" -eq 0 ] && clean; then
+  check_required_tests
+  exit 0
+fi
 whole_run="$summary"
 
 # process-audio-denormals warns when 50 blocks of subnormal input take more
@@ -54,6 +76,7 @@ if [ "$status" -eq 0 ] && grep -qE ', 0 failed,' <<< "$summary" && [ "$warned" =
     echo "$timing_test again ($attempt): $summary"
     if [ "$rerun" -eq 0 ] && clean; then
       echo "The $timing_test warning did not come back: the machine's load, not the plug-in."
+      check_required_tests
       exit 0
     fi
   done

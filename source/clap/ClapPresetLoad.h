@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdint>
+
+// Loads a preset for a host's preset browser: a preset file by its path, as
+// the preset-discovery factory lists them (ClapPresetProvider), or one of
+// the plug-in's own factory presets by its name as the load key. The
+// parameters take exactly the values a click in the plug-in's own browser
+// gives them, each as a knob turn, so the host hears of every change. Main
+// thread.
+class ClapPresetLoad
+{
+public:
+    // The reason a load failed, empty when it succeeded.
+    static juce::String load (juce::AudioProcessorValueTreeState& tree, std::uint32_t locationKind, const char* location,
+                              const char* loadKey);
+};
