@@ -105,11 +105,15 @@ void X11Window::setBackground ([[maybe_unused]] juce::Colour colour) const
     if (display == nullptr || window == 0 || changeWindowAttributes == nullptr)
         return;
 
+    // Growing keeps what is drawn where it is (the framework's windows
+    // otherwise drop their whole picture on every resize, and show one frame
+    // of bare background) and fills only the new part with the colour.
     XSetWindowAttributes attributes {};
     attributes.background_pixel = toPixel (colour);
+    attributes.bit_gravity = NorthWestGravity;
 
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    changeWindowAttributes (display, (::Window) window, CWBackPixel, &attributes);
+    changeWindowAttributes (display, (::Window) window, CWBackPixel | CWBitGravity, &attributes);
     juce::X11Symbols::getInstance()->xFlush (display);
    #endif
 }
