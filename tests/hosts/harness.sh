@@ -130,12 +130,14 @@ hosts_start_display() {
 }
 
 # hosts_start_jack: JACK's dummy back end under a server name of our own.
-# The name stays the same from run to run: JACK keeps a small table of
-# servers in shared memory, and a server killed before it could leave holds
-# its place there until one of the same name starts.
+# The name is made from the output folder: it differs between checkouts (two
+# runs of one scenario in two build folders never meet on one server) and
+# stays the same from run to run in one, because JACK keeps a small table of
+# servers in shared memory where a server killed before it could leave holds
+# its place until one of the same name starts.
 hosts_start_jack() {
-  hosts_require jackd jack_lsp
-  export JACK_DEFAULT_SERVER="lumaire-hosts-$HOSTS_NAME"
+  hosts_require jackd jack_lsp cksum
+  export JACK_DEFAULT_SERVER="lumaire-$HOSTS_NAME-$(printf '%s' "$HOSTS_OUT" | cksum | cut -d ' ' -f 1)"
   export JACK_NO_AUDIO_RESERVATION=1
   hosts_spawn jackd jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024
   hosts_wait_for "JACK" jack_lsp
@@ -200,7 +202,13 @@ hosts_key() { xdotool key --delay 40 "$@"; }
 # hosts_shot WINDOW NAME [X Y W H]: OUTPUT_DIR/NAME.png as the screen shows it.
 hosts_shot() {
   local window=$1 name=$2; shift 2
-  "$PROBE" shot "$window" "$HOSTS_OUT/$name.png" "$@" || hosts_fail "no screenshot of window $window"
+  local attempt
+  # A window being mapped or moved can refuse a grab for a moment.
+  for attempt in 1 2 3 4 5; do
+    "$PROBE" shot "$window" "$HOSTS_OUT/$name.png" "$@" && return 0
+    sleep 0.2
+  done
+  hosts_fail "no screenshot of window $window"
 }
 
 hosts_pixel() { "$PROBE" pixel "$1" "$2" "$3"; }

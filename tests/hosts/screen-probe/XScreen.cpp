@@ -137,20 +137,27 @@ std::optional<Window> XScreen::topLevelOf (Window window) const
     }
 }
 
+// Only the part on the screen can be read (a window that is being placed
+// may still hang over an edge); the rest of the picture stays black.
 RgbImage XScreen::grab (const ScreenArea& area) const
 {
     if (area.isEmpty())
         return {};
 
+    const auto screen = areaOf (root);
+    const auto onScreen = screen ? area.intersectedWith (*screen) : ScreenArea {};
+    if (onScreen.isEmpty())
+        return {};
+
     std::unique_ptr<XImage, XImageDestroyer> image (
-        XGetImage (display, root, area.x, area.y, static_cast<unsigned> (area.width), static_cast<unsigned> (area.height), AllPlanes, ZPixmap));
+        XGetImage (display, root, onScreen.x, onScreen.y, static_cast<unsigned> (onScreen.width), static_cast<unsigned> (onScreen.height), AllPlanes, ZPixmap));
     if (image == nullptr)
         return {};
 
     // The probe runs on 24-bit true-colour displays, where a pixel value is 0xRRGGBB.
     RgbImage result (area.width, area.height);
-    for (int y = 0; y < area.height; ++y)
-        for (int x = 0; x < area.width; ++x)
-            result.set (x, y, static_cast<std::uint32_t> (XGetPixel (image.get(), x, y)) & 0xffffffu);
+    for (int y = 0; y < onScreen.height; ++y)
+        for (int x = 0; x < onScreen.width; ++x)
+            result.set (onScreen.x - area.x + x, onScreen.y - area.y + y, static_cast<std::uint32_t> (XGetPixel (image.get(), x, y)) & 0xffffffu);
     return result;
 }
