@@ -19,10 +19,12 @@ plugin_uri=https://farrowgate.com/plugins/lumaire-verb
 factory_presets=("Ambient Wash" "Guitar Starting Point" "Long Verb" "Sheltering Sky")
 
 # Points of the editor's fixed layout: the PRESETS toggle, the DECAY knob,
-# and the browser's "Sheltering Sky" row (rows of 22 pixels from y 8:
-# FACTORY, Ambient Wash, Guitar Starting Point, Long Verb, Sheltering Sky).
+# and the browser's "Long Verb" and "Sheltering Sky" rows (rows of 22 pixels
+# from y 8: FACTORY, Ambient Wash, Guitar Starting Point, Long Verb,
+# Sheltering Sky).
 presets_toggle=(254 20)
 decay_knob=(212 272)
+browser_long_verb=(620 85)
 browser_sheltering_sky=(620 107)
 # The REVERB section, which every factory preset shows differently.
 reverb_section=(8 210 544 250)
@@ -125,8 +127,14 @@ hosts_shot "$EDITOR" column-open
 hosts_shot "$EDITOR" column-open-reverb "${reverb_section[@]}"
 # In jalv.qt5 the column lies outside the window, out of reach.
 if [ "$frontend" = jalv.gtk3 ]; then
-  hosts_click "$EDITOR" "${browser_sheltering_sky[@]}"
-  wait_for_new_picture browser-sheltering-sky "$HOSTS_OUT/column-open-reverb.png" "${reverb_section[@]}"
+  # The browser's pick must differ from the preset jalv's menu loaded, or
+  # nothing would change to see.
+  if [ "${title#* - }" = "Sheltering Sky" ]; then
+    hosts_click "$EDITOR" "${browser_long_verb[@]}"
+  else
+    hosts_click "$EDITOR" "${browser_sheltering_sky[@]}"
+  fi
+  wait_for_new_picture browser-preset "$HOSTS_OUT/column-open-reverb.png" "${reverb_section[@]}"
 fi
 hosts_click "$EDITOR" "${presets_toggle[@]}"
 hosts_find_window 560 468
