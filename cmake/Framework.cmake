@@ -1,7 +1,8 @@
 # The framework: locates the JUCE tree (by default the one scripts/setup.sh
 # unpacks), adds it to the build and says how the project compiles its
-# modules. Debian's JUCE source tarball carries no bundled zlib, libpng or
-# libjpeg, so every use of the framework takes the system's.
+# modules. Debian's JUCE source tarball carries no bundled zlib or libpng, so
+# every use of the framework takes the system's; JPEG it is built without
+# (source/framework-internals/FrameworkInternals.cmake).
 
 # scripts/setup.sh's cache, where it also keeps the VST 3 validator; the same
 # search order as the script.
@@ -25,7 +26,6 @@ endif()
 
 find_package(ZLIB REQUIRED)
 find_package(PNG REQUIRED)
-find_package(JPEG REQUIRED)
 
 set(LUMAIRE_SYSTEM_CODEC_DEFINES
     JUCE_INCLUDE_ZLIB_CODE=0
@@ -33,7 +33,7 @@ set(LUMAIRE_SYSTEM_CODEC_DEFINES
     JUCE_INCLUDE_JPEGLIB_CODE=0
     JUCE_USE_FLAC=0
     JUCE_USE_OGGVORBIS=0)
-set(LUMAIRE_SYSTEM_CODEC_LIBRARIES ZLIB::ZLIB PNG::PNG JPEG::JPEG)
+set(LUMAIRE_SYSTEM_CODEC_LIBRARIES ZLIB::ZLIB PNG::PNG)
 
 include(${PROJECT_SOURCE_DIR}/source/framework-internals/FrameworkInternals.cmake)
 lumaire_require_framework_version("${LUMAIRE_JUCE_DIR}")
@@ -94,6 +94,9 @@ function(lumaire_link_framework_modules target)
     target_link_libraries(${target}
         PRIVATE ${_module_targets} juce::juce_recommended_warning_flags
         PUBLIC ${LUMAIRE_SYSTEM_CODEC_LIBRARIES})
+    if(juce_graphics IN_LIST ARG_MODULES)
+        lumaire_compile_graphics_without_jpeg(${target})
+    endif()
     if(ARG_DEBUG_FRAMEWORK)
         # Quick to compile, whatever the build type; the framework's checks
         # are what it is built for.

@@ -74,20 +74,52 @@ function(lumaire_add_plugin target)
         lumaire_take_over_lv2_entry(${target}_LV2)
     endif()
     foreach(_format IN LISTS ARG_FORMATS)
-        lumaire_configure_module(${target}_${_format})
+        lumaire_configure_module(${target}_${_format} ${_debug_framework})
     endforeach()
 endfunction()
 
 # The link options of one plug-in module, whatever its format: the one place
 # for what every shipped module links and exports. The version script shows
 # the host only the format's entry points and the embedded resources.
+#   lumaire_configure_module(<target> [DEBUG_FRAMEWORK])
 set(LUMAIRE_MODULE_EXPORTS_MAP "${PROJECT_SOURCE_DIR}/packaging/module-exports.map")
+# A Release build strips its modules and keeps their symbols here, by build ID.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    set(LUMAIRE_STRIP_MODULES ON)
+else()
+    set(LUMAIRE_STRIP_MODULES OFF)
+endif()
+set(LUMAIRE_MODULE_DEBUG_DIR "${CMAKE_BINARY_DIR}/debug")
 function(lumaire_configure_module target)
+    cmake_parse_arguments(ARG "DEBUG_FRAMEWORK" "" "" ${ARGN})
     target_link_options(${target} PRIVATE "-Wl,--version-script=${LUMAIRE_MODULE_EXPORTS_MAP}")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${LUMAIRE_MODULE_EXPORTS_MAP}")
+    # A sanitizer build's module is loaded by an instrumented program, whose
+    # runtime and C++ library it must use.
+    if(LUMAIRE_BUILD_FUZZERS OR LUMAIRE_TSAN)
+        return()
+    endif()
     # Every symbol the module needs must resolve when it is linked, not when a
-    # host loads it; a sanitizer's runtime comes from the program instead.
-    if(NOT LUMAIRE_BUILD_FUZZERS AND NOT LUMAIRE_TSAN)
-        target_link_options(${target} PRIVATE "-Wl,-z,defs")
+    # host loads it.
+    target_link_options(${target} PRIVATE "-Wl,-z,defs")
+    # A module must load on whatever distribution a user copies it to, so it
+    # carries its own C++ runtime instead of needing the host's libstdc++ to
+    # be as new as the build machine's. Dropping the sections nothing reaches
+    # also drops the runtime's parts that nothing calls, which would need
+    # newer C library versions than the modules otherwise do
+    # (tests/packaging/check-module-dependencies.sh).
+    target_link_options(${target} PRIVATE -static-libstdc++ -Wl,--gc-sections)
+    # Released modules are stripped; their symbols stay in the build folder
+    # for reading crash reports.
+    if(LUMAIRE_STRIP_MODULES AND NOT ARG_DEBUG_FRAMEWORK)
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_COMMAND}
+                "-DMODULE=$<TARGET_FILE:${target}>"
+                "-DNAME=${target}"
+                "-DDEBUG_DIR=${LUMAIRE_MODULE_DEBUG_DIR}"
+                "-DOBJCOPY=${CMAKE_OBJCOPY}"
+                "-DREADELF=${CMAKE_READELF}"
+                -P ${PROJECT_SOURCE_DIR}/packaging/split-debug-info.cmake
+            VERBATIM)
     endif()
 endfunction()

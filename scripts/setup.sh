@@ -46,8 +46,8 @@ JUCE_PATCH_DIR="$(cd "$(dirname "$0")/.." && pwd)/patches/juce"
 PACKAGES=(
   g++ cmake ninja-build pkg-config xz-utils ca-certificates ccache
   libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev
-  libxinerama-dev libxcursor-dev zlib1g-dev libpng-dev libjpeg-dev
-  libgtest-dev xvfb xauth dpkg-dev file fonts-liberation2 patch
+  libxinerama-dev libxcursor-dev zlib1g-dev libpng-dev
+  libgtest-dev xvfb xauth dpkg-dev fonts-liberation2 patch
 )
 TEST_PACKAGES=(
   ardour dpf-source qtractor lilv-utils lv2file

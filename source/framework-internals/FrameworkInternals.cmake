@@ -39,6 +39,7 @@ function(lumaire_configure_framework_helper)
     add_executable(juce::juceaide ALIAS juceaide)
     target_compile_definitions(juceaide PRIVATE ${LUMAIRE_SYSTEM_CODEC_DEFINES})
     target_link_libraries(juceaide PRIVATE ${LUMAIRE_SYSTEM_CODEC_LIBRARIES})
+    lumaire_compile_graphics_without_jpeg(juceaide)
     # It only runs during the build: a plain program, whatever instrumentation
     # the project's own targets get.
     set_target_properties(juceaide PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "")
@@ -81,4 +82,35 @@ function(lumaire_require_framework_patches juce_dir)
         endif()
     endforeach()
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_patches})
+endfunction()
+
+# 4. No program of the project reads or writes a JPEG, yet the framework's
+#    graphics module always compiles its JPEG loader, which needs libjpeg: in
+#    a module, that ties the module to one distribution's libjpeg soname. So
+#    every target that compiles the graphics module compiles a copy of its
+#    unity source without the loader (made here, in the build folder), and
+#    JPEGImageFormat.cpp beside this file stands in for the loader's class.
+function(lumaire_compile_graphics_without_jpeg target)
+    get_target_property(_modules juce::juce_graphics INTERFACE_JUCE_MODULE_PATH)
+    set(_unity "${_modules}/juce_graphics/juce_graphics.cpp")
+    set(_jpeg_loader "#include \"image_formats/juce_JPEGLoader.cpp\"\n")
+    file(READ "${_unity}" _text)
+    string(FIND "${_text}" "${_jpeg_loader}" _at)
+    if(_at EQUAL -1)
+        message(FATAL_ERROR "${_unity} no longer includes the JPEG loader as it did: check source/framework-internals/FrameworkInternals.cmake")
+    endif()
+    string(REPLACE "${_jpeg_loader}" "" _text "${_text}")
+
+    # Written only when it changes, so that a configure alone rebuilds nothing.
+    set(_without "${CMAKE_BINARY_DIR}/framework-internals/juce_graphics_without_jpeg.cpp")
+    file(WRITE "${_without}.new" "${_text}")
+    file(COPY_FILE "${_without}.new" "${_without}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${_without}.new")
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_unity}")
+
+    # The copy's own includes are relative to the module's folder.
+    set_source_files_properties("${_unity}" TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    set_source_files_properties("${_without}" TARGET_DIRECTORY ${target}
+        PROPERTIES INCLUDE_DIRECTORIES "${_modules}/juce_graphics")
+    target_sources(${target} PRIVATE "${_without}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/JPEGImageFormat.cpp")
 endfunction()
