@@ -21,7 +21,9 @@
 #                                  x11-utils and jackd2 for the host
 #                                  scenarios in tests/hosts/, with jalv
 #                                  (and libqt5x11extras5, which jalv.qt5's
-#                                  X11 wrapper loads) among their hosts
+#                                  X11 wrapper loads) among their hosts,
+#                                  and lintian, which checks the Debian
+#                                  package
 #   scripts/setup.sh --fuzz        also clang with its sanitizer and libFuzzer
 #                                  runtimes, for fuzz/run-fuzzers.sh
 set -euo pipefail
@@ -54,6 +56,7 @@ TEST_PACKAGES=(
   zlib1g libpng16-16 libjpeg62-turbo libasound2 libfontconfig1 libfreetype6
   libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1 libxss1
   openbox xdotool x11-utils jackd2 jalv libqt5x11extras5
+  lintian
 )
 FUZZ_PACKAGES=(
   clang libclang-rt-dev

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Debian's package checker must find nothing in the package at its default
+# level: no error and no warning.
+#   check-deb-lintian.sh PACKAGE
+set -euo pipefail
+
+command -v lintian >/dev/null || { echo "lintian is missing: run scripts/setup.sh --test-tools"; exit 1; }
+# lintian says on stderr that it prefers not to run as root; its findings go
+# to stdout.
+findings=$(lintian --fail-on error,warning "$1" 2>/dev/null) || status=$?
+if [ "${status:-0}" -ne 0 ] || [ -n "$findings" ]; then
+  echo "$findings"
+  echo "lintian found the above (exit status ${status:-0})"
+  exit 1
+fi
+echo "lintian: nothing to report on $(basename "$1")"
