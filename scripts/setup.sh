@@ -22,8 +22,9 @@
 #                                  scenarios in tests/hosts/, with jalv
 #                                  (and libqt5x11extras5, which jalv.qt5's
 #                                  X11 wrapper loads) among their hosts,
-#                                  and lintian, which checks the Debian
-#                                  package
+#                                  lintian, which checks the Debian package,
+#                                  and debootstrap, which makes the Debian 12
+#                                  and 13 roots the package is installed in
 #   scripts/setup.sh --fuzz        also clang with its sanitizer and libFuzzer
 #                                  runtimes, for fuzz/run-fuzzers.sh
 set -euo pipefail
@@ -56,7 +57,7 @@ TEST_PACKAGES=(
   zlib1g libpng16-16 libjpeg62-turbo libasound2 libfontconfig1 libfreetype6
   libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1 libxss1
   openbox xdotool x11-utils jackd2 jalv libqt5x11extras5
-  lintian
+  lintian debootstrap
 )
 FUZZ_PACKAGES=(
   clang libclang-rt-dev

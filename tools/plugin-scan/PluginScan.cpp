@@ -1,10 +1,14 @@
 // lumaire-plugin-scan: looks for plug-ins where hosts look for them, through
-// the framework's own VST 3 and LV2 hosting, and lists what it finds. With
-// --process it also runs a second of noise through every Lumaire Verb it
-// found and prints the output level, as a quick check of an installation.
+// the framework's own VST 3 and LV2 hosting and a small CLAP host of its own,
+// and lists what it finds. With --process it also runs a second of noise
+// through every Lumaire Verb it found and prints the output level, as a quick
+// check of an installation.
+
+#include "ClapModuleHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <iostream>
 #include <random>
 
@@ -19,7 +23,27 @@ void describe (const juce::PluginDescription& d)
               << d.numInputChannels << " in, " << d.numOutputChannels << " out | " << d.fileOrIdentifier << std::endl;
 }
 
-// Output level in dBFS of a second of noise through the plug-in.
+constexpr double silenceDecibels = -1000.0;
+
+// Output level in dBFS of a second of noise through `processBlock`, which
+// processes one block in place.
+double outputPeakForNoise (int numChannels, const std::function<void (juce::AudioBuffer<float>&)>& processBlock)
+{
+    std::mt19937 random (1);
+    std::uniform_real_distribution<float> sample (-0.25f, 0.25f);
+    juce::AudioBuffer<float> block (juce::jmax (2, numChannels), blockSize);
+    float peak = 0.0f;
+    for (int done = 0; done < (int) sampleRate; done += blockSize)
+    {
+        for (int ch = 0; ch < block.getNumChannels(); ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                block.setSample (ch, i, sample (random));
+        processBlock (block);
+        peak = juce::jmax (peak, block.getMagnitude (0, blockSize));
+    }
+    return juce::Decibels::gainToDecibels ((double) peak, silenceDecibels);
+}
+
 double processNoise (juce::AudioPluginFormat& format, const juce::PluginDescription& d)
 {
     juce::String error;
@@ -27,26 +51,66 @@ double processNoise (juce::AudioPluginFormat& format, const juce::PluginDescript
     if (instance == nullptr)
     {
         std::cout << "   cannot instantiate: " << error << std::endl;
-        return -1000.0;
+        return silenceDecibels;
     }
 
     instance->enableAllBuses();
     instance->prepareToPlay (sampleRate, blockSize);
-    std::mt19937 random (1);
-    std::uniform_real_distribution<float> sample (-0.25f, 0.25f);
-    juce::AudioBuffer<float> block (juce::jmax (2, instance->getTotalNumOutputChannels()), blockSize);
     juce::MidiBuffer midi;
-    float peak = 0.0f;
-    for (int done = 0; done < (int) sampleRate; done += blockSize)
-    {
-        for (int ch = 0; ch < block.getNumChannels(); ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                block.setSample (ch, i, sample (random));
-        instance->processBlock (block, midi);
-        peak = juce::jmax (peak, block.getMagnitude (0, blockSize));
-    }
+    const auto peak = outputPeakForNoise (instance->getTotalNumOutputChannels(),
+                                          [&] (juce::AudioBuffer<float>& block) { instance->processBlock (block, midi); });
     instance->releaseResources();
-    return juce::Decibels::gainToDecibels ((double) peak, -1000.0);
+    return peak;
+}
+
+double processNoise (ClapModuleHost& module, const ClapModuleHost::PluginDescription& d)
+{
+    if (! module.start (d.id, sampleRate, blockSize))
+    {
+        std::cout << "   cannot start: " << module.getError() << std::endl;
+        return silenceDecibels;
+    }
+
+    bool failed = false;
+    const auto peak = outputPeakForNoise (d.numOutputChannels,
+                                          [&] (juce::AudioBuffer<float>& block) { failed = ! module.process (block) || failed; });
+    module.stop();
+    if (failed)
+    {
+        std::cout << "   processing failed" << std::endl;
+        return silenceDecibels;
+    }
+    return peak;
+}
+
+// Lists the CLAP plug-ins where CLAP hosts look; returns how many it found.
+int scanClapModules (bool process)
+{
+    const auto locations = ClapModuleHost::defaultLocations();
+    juce::StringArray folders;
+    for (const auto& folder : locations)
+        folders.add (folder.getFullPathName());
+    std::cout << "CLAP locations: " << folders.joinIntoString (";") << std::endl;
+
+    int found = 0;
+    for (const auto& file : ClapModuleHost::findModules (locations))
+    {
+        ClapModuleHost module (file);
+        if (! module.isOpen())
+        {
+            std::cout << "CLAP | " << file.getFullPathName() << ": " << module.getError() << std::endl;
+            continue;
+        }
+        for (const auto& d : module.getPlugins())
+        {
+            ++found;
+            std::cout << "CLAP | " << d.name << " | " << d.vendor << " | " << d.version << " | " << d.numInputChannels << " in, "
+                      << d.numOutputChannels << " out | " << file.getFullPathName() << std::endl;
+            if (process && d.name == "Lumaire Verb")
+                std::cout << "   one second of noise: output peak " << processNoise (module, d) << " dBFS" << std::endl;
+        }
+    }
+    return found;
 }
 } // namespace
 
@@ -79,6 +143,8 @@ int main (int argc, char** argv)
             }
         }
     }
+
+    found += scanClapModules (process);
 
     std::cout << found << " plug-ins" << std::endl;
     return found > 0 ? 0 : 1;
