@@ -1,9 +1,12 @@
 # The packages made from the built modules: the Debian package
-# (scripts/package-deb.sh, cpack -G DEB). CPackProjectConfig.cmake.in picks
-# its install component and its dependencies when cpack runs.
+# (scripts/package-deb.sh, cpack -G DEB) and the release archive for other
+# distributions (scripts/package-release.sh, cpack -G TGZ). One CPack
+# configuration holds both; CPackProjectConfig.cmake.in picks each one's
+# install component when cpack runs.
 
 include(${CMAKE_CURRENT_LIST_DIR}/PluginFiles.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/debian/DebianPackage.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/release/ReleaseArchive.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumaire-verb)
