@@ -2,14 +2,6 @@
 
 #include <algorithm>
 
-// The framework's own plug-in wrappers dispatch their Linux messages with this
-// function of its event module; its declaration sits in a header of theirs
-// that cannot be included on its own.
-namespace juce::detail
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 ClapMessageLoop::ClapMessageLoop()
 {
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
@@ -77,6 +69,6 @@ void ClapMessageLoop::dispatchPendingMessages()
     constexpr int maxRounds = 64;
 
     for (int round = 0; round < maxRounds; ++round)
-        if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
+        if (! FrameworkInternals::dispatchNextPendingMessage())
             return;
 }

@@ -15,6 +15,13 @@
 static_assert (JUCE_MAJOR_VERSION == 8 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 6,
                "The framework's private insides used below were checked against JUCE 8.0.6 only");
 
+// Declared by the framework in a header of its plug-in wrappers that cannot
+// be included on its own (see 3 below).
+namespace juce::detail
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace FrameworkInternals
 {
 // 1. The parameter tree privately listens to its own state tree and, on each
@@ -32,4 +39,17 @@ inline juce::ValueTree::Listener* parameterTreeSelfListener (juce::AudioProcesso
 //    run loop (CLAP's fd support) can serve them instead of a thread of ours.
 using LinuxEventLoopListener = juce::LinuxEventLoopInternal::Listener;
 using LinuxEventLoop = juce::LinuxEventLoopInternal;
+
+// 3. Dispatches one message of the framework's queue, if one is waiting, as
+//    the framework's own plug-in wrappers do on Linux; false when none was.
+inline bool dispatchNextPendingMessage()
+{
+    return juce::detail::dispatchNextMessageOnSystemQueue (true);
+}
+
+// 4. The framework's own X11 display connection, its lock and its table of X
+//    functions, which its headers declare only where
+//    JUCE_GUI_BASICS_INCLUDE_XHEADERS is defined: X11Window.cpp beside this
+//    file is the one place that uses them, and includes this header for the
+//    version check.
 } // namespace FrameworkInternals

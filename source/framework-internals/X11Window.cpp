@@ -1,12 +1,12 @@
-// The framework shows its X11 declarations (its display connection, its
-// lock and its table of X functions) only where asked for; only this file
-// needs them.
+// Leans on the framework's private X11 insides (item 4 of
+// FrameworkInternals.h, whose version check this file includes): its display
+// connection (XWindowSystem), its lock and its table of X functions
+// (X11Symbols), declared only where JUCE_GUI_BASICS_INCLUDE_XHEADERS is
+// defined. Only this file defines it, so the X headers' macros reach no other.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "X11Window.h"
 
-#if JUCE_LINUX || JUCE_BSD
- #include <juce_events/native/juce_EventLoopInternal_linux.h>
-#endif
+#include "FrameworkInternals.h"
 
 #if JUCE_LINUX || JUCE_BSD
 namespace
@@ -86,7 +86,7 @@ void dispatchEventsReadMeanwhile (::Display* display)
 {
     auto* x = juce::X11Symbols::getInstance();
     if (x->xEventsQueued (display, QueuedAlready) > 0)
-        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (x->xConnectionNumber (display));
+        FrameworkInternals::LinuxEventLoop::invokeEventLoopCallbackForFd (x->xConnectionNumber (display));
 }
 } // namespace
 #endif
