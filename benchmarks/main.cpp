@@ -130,14 +130,14 @@ double timed (Play&& play)
 
 // The values a host sets in a block where every parameter changes: each
 // parameter a third of the way into its range, the reverb type the next one.
-float changedValue (const ParameterSpec& p, int reverbType)
+float changedValue (const ParameterEntry& p, int reverbType)
 {
     if (p.isChoice)
         return (float) ((reverbType + 1) % 3);
     return p.minValue + (p.maxValue - p.minValue) / 3.0f;
 }
 
-float settledValue (const ParameterSpec& p, int reverbType) { return p.isChoice ? (float) reverbType : p.defaultValue; }
+float settledValue (const ParameterEntry& p, int reverbType) { return p.isChoice ? (float) reverbType : p.defaultValue; }
 
 // Pairs of blocks: one in which all fourteen parameters change (back to the
 // row's type and the defaults, after a block at other values), then a block

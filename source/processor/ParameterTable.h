@@ -10,7 +10,7 @@
 // 1-based slider input that the parameter feeds. This table is where the
 // parameter facts are written; the engine, which knows no parameters, keeps
 // its own defaults in slider order, and the checks below hold them equal.
-struct ParameterSpec
+struct ParameterEntry
 {
     const char* id;
     const char* name;
@@ -25,7 +25,7 @@ struct ParameterSpec
 
 inline constexpr int numParameters = LumaireVerbDSP::numSliderInputs;
 
-inline constexpr std::array<ParameterSpec, numParameters> parameterTable { {
+inline constexpr std::array<ParameterEntry, numParameters> parameterTable { {
     { "chorusLevel",   "Chorus Level (%)",   0.0f,    100.0f,  1.0f, 45.0f,  "%",    1, false },
     { "chorusEQ",      "Chorus EQ (LO-HI)",  0.0f,    100.0f,  1.0f, 50.0f,  "%",    5, false },
     { "delayMix",      "Delay Mix (%)",      0.0f,    100.0f,  1.0f, 30.0f,  "%",    2, false },
@@ -52,8 +52,8 @@ constexpr bool feedsEverySliderInputOnce()
     for (int input = 1; input <= numParameters; ++input)
     {
         int feeding = 0;
-        for (const auto& spec : parameterTable)
-            feeding += spec.sliderInput == input ? 1 : 0;
+        for (const auto& entry : parameterTable)
+            feeding += entry.sliderInput == input ? 1 : 0;
         if (feeding != 1)
             return false;
     }
@@ -62,16 +62,16 @@ constexpr bool feedsEverySliderInputOnce()
 
 constexpr bool defaultsMatchTheEngine()
 {
-    for (const auto& spec : parameterTable)
-        if (! same (spec.defaultValue, LumaireVerbDSP::builtInDefaults[(size_t) spec.sliderInput - 1]))
+    for (const auto& entry : parameterTable)
+        if (! same (entry.defaultValue, LumaireVerbDSP::builtInDefaults[(size_t) entry.sliderInput - 1]))
             return false;
     return true;
 }
 
 constexpr bool choicesMatchTheReverbTypes()
 {
-    for (const auto& spec : parameterTable)
-        if (spec.isChoice && ! same (spec.maxValue, (double) reverbTypeNames.size() - 1.0))
+    for (const auto& entry : parameterTable)
+        if (entry.isChoice && ! same (entry.maxValue, (double) reverbTypeNames.size() - 1.0))
             return false;
     return true;
 }

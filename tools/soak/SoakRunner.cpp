@@ -20,7 +20,7 @@ constexpr std::array<LumaireVerbDSP::SliderInput, SoakCorner::numParameters> cor
     LumaireVerbDSP::reverbMix,  LumaireVerbDSP::highPass,    LumaireVerbDSP::lowPass,      LumaireVerbDSP::delayFeedback,
 };
 
-const ParameterSpec& tableEntryFor (int sliderInput)
+const ParameterEntry& tableEntryFor (int sliderInput)
 {
     for (const auto& entry : parameterTable)
         if (entry.sliderInput == sliderInput)
