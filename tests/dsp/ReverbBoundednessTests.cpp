@@ -24,11 +24,7 @@
 
 namespace
 {
-using Corner = ReverbCorner;
-
-std::vector<Corner> corners() { return ReverbCorner::all(); }
-
-std::string describe (const char* what, const Corner& c, double sampleRate)
+std::string describe (const char* what, const ReverbCorner& c, double sampleRate)
 {
     return std::string (what) + " size " + std::to_string ((int) c.size) + " decay " + std::to_string ((int) c.decay)
            + " dampen " + std::to_string ((int) c.dampen) + " at " + std::to_string ((int) sampleRate);
@@ -75,7 +71,7 @@ TEST (ReverbBoundedness, NetworksAtTheCorners)
 {
     ScopedFlushToZero flushToZero;
     for (double sampleRate : { 44100.0, 192000.0 })
-        for (const Corner& c : corners())
+        for (const ReverbCorner& c : ReverbCorner::all())
         {
             ReverbCycle cycle (ReverbCycle::lengthForRate (sampleRate));
             {
@@ -119,7 +115,7 @@ TEST (ReverbBoundedness, WholeEngineAtTheCorners)
     ScopedFlushToZero flushToZero;
     for (double sampleRate : { 44100.0, 192000.0 })
         for (int type = 0; type <= 2; ++type)
-            for (const Corner& c : corners())
+            for (const ReverbCorner& c : ReverbCorner::all())
             {
                 auto dsp = harness::preparedEngine (sampleRate, { { LumaireVerbDSP::reverbType, (double) type },
                                                                   { LumaireVerbDSP::reverbSize, c.size },

@@ -41,11 +41,6 @@ namespace
 constexpr double networkNoiseAmplitude = 4.0; // full-scale units at the network input
 constexpr double engineNoiseAmplitude = 1.0;  // full scale at the plug-in input
 constexpr double endWindowSeconds = 0.1;
-const auto& typeNames = reverbTypeNames;
-
-using Corner = ReverbCorner;
-
-std::vector<Corner> corners() { return ReverbCorner::all(); }
 
 struct Report
 {
@@ -98,7 +93,7 @@ void inspect (const std::vector<float>& memory, Report& r)
     }
 }
 
-void printReport (const char* what, double sampleRate, const Corner& c, const Report& r, const char* note = "")
+void printReport (const char* what, double sampleRate, const ReverbCorner& c, const Report& r, const char* note = "")
 {
     std::printf ("%-9s %6.0f Hz  size %3.0f decay %3.0f dampen %3.0f | peak %10.4g  silent peak %10.4g  end %10.4g"
                  "  stored %10.4g  %s %s\n",
@@ -109,7 +104,7 @@ void printReport (const char* what, double sampleRate, const Corner& c, const Re
 
 // Verbity2 and Bloom: networks that step on the reverb cycle.
 template <typename Network>
-Report sweepCycledNetwork (double sampleRate, const Corner& c, double hot, double silent)
+Report sweepCycledNetwork (double sampleRate, const ReverbCorner& c, double hot, double silent)
 {
     std::vector<float> memory (Network::regionLength);
     Network network;
@@ -122,7 +117,7 @@ Report sweepCycledNetwork (double sampleRate, const Corner& c, double hot, doubl
     return r;
 }
 
-Report sweepDattorro (double sampleRate, const Corner& c, double hot, double silent)
+Report sweepDattorro (double sampleRate, const ReverbCorner& c, double hot, double silent)
 {
     std::vector<float> memory (DattorroNetwork::regionLength);
     DattorroNetwork network;
@@ -134,7 +129,7 @@ Report sweepDattorro (double sampleRate, const Corner& c, double hot, double sil
     return r;
 }
 
-std::unique_ptr<LumaireVerbDSP> preparedEngine (double sampleRate, int type, const Corner& c,
+std::unique_ptr<LumaireVerbDSP> preparedEngine (double sampleRate, int type, const ReverbCorner& c,
                                                 std::initializer_list<std::pair<int, double>> extra)
 {
     auto dsp = std::make_unique<LumaireVerbDSP>();
@@ -170,7 +165,7 @@ void processEngineChunk (LumaireVerbDSP& dsp, StereoChunk& chunk, int n)
     }
 }
 
-Report sweepEngine (double sampleRate, int type, const Corner& c, double hot, double silent)
+Report sweepEngine (double sampleRate, int type, const ReverbCorner& c, double hot, double silent)
 {
     auto dsp = preparedEngine (sampleRate, type, c, { { LumaireVerbDSP::delayFeedback, 95.0 } });
     Report r = drive (sampleRate, hot, silent, engineNoiseAmplitude,
@@ -377,7 +372,7 @@ int main (int argc, char** argv)
 
     std::printf ("Networks: %.0f s of noise (+-%.0f), then %.0f s of silence\n", hot, networkNoiseAmplitude, silent);
     for (double sampleRate : { 44100.0, 192000.0 })
-        for (const Corner& c : corners())
+        for (const ReverbCorner& c : ReverbCorner::all())
         {
             printReport ("Verbity2", sampleRate, c, sweepCycledNetwork<Verbity2Network> (sampleRate, c, hot, silent));
             printReport ("Bloom", sampleRate, c, sweepCycledNetwork<BloomNetwork> (sampleRate, c, hot, silent));
@@ -390,14 +385,14 @@ int main (int argc, char** argv)
                  hot, silent);
     for (double sampleRate : { 44100.0, 192000.0 })
         for (int type = 0; type <= 2; ++type)
-            for (const Corner& c : corners())
-                printReport (typeNames[type], sampleRate, c, sweepEngine (sampleRate, type, c, hot, silent));
+            for (const ReverbCorner& c : ReverbCorner::all())
+                printReport (reverbTypeNames[type], sampleRate, c, sweepEngine (sampleRate, type, c, hot, silent));
 
     std::printf ("\nDecay times at size 75, decay 65, dampen 25, 44.1 kHz, from a unit impulse\n");
     constexpr double recordSeconds = 60.0;
     for (int type = 0; type <= 2; ++type)
     {
-        std::printf ("%s\n", typeNames[type]);
+        std::printf ("%s\n", reverbTypeNames[type]);
         printDecayTimes ("network alone", networkImpulseEnergy (type, recordSeconds), 44100.0);
         printDecayTimes ("engine, mix 100, chorus and delay off",
                          engineImpulseEnergy (type, recordSeconds, { { LumaireVerbDSP::chorusLevel, 0.0 },

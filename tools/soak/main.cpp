@@ -40,8 +40,6 @@ namespace
 // to the runaway guard.
 constexpr double statedCeiling = 1024.0;
 
-const auto& typeNames = reverbTypeNames;
-
 std::vector<int> allCorners()
 {
     std::vector<int> corners (SoakCorner::count);
@@ -75,7 +73,7 @@ struct Case
     std::string describe() const
     {
         char text[200];
-        std::snprintf (text, sizeof (text), "%-8s %6.0f Hz  %-10s %s", typeNames[type], rate,
+        std::snprintf (text, sizeof (text), "%-8s %6.0f Hz  %-10s %s", reverbTypeNames[type], rate,
                        automation ? "automation" : SoakSignal::name (signal),
                        automation ? "all fourteen parameters" : corner.describe().c_str());
         return text;
@@ -228,7 +226,7 @@ void printSummary (const std::vector<Case>& cases, const Options& options)
                 }
             if (count == 0)
                 continue;
-            std::printf ("%-8s %6.0f Hz  %4d cases  %s  mean %6.1f ns/sample  largest peak %8.4f (%s)\n", typeNames[type],
+            std::printf ("%-8s %6.0f Hz  %4d cases  %s  mean %6.1f ns/sample  largest peak %8.4f (%s)\n", reverbTypeNames[type],
                          rate, count, failing == 0 ? "all hold" : "SOME FAIL", samples > 0 ? 1e9 * seconds / (double) samples : 0.0,
                          loudest->result.peak, loudest->describe().c_str());
         }
