@@ -4,6 +4,7 @@
 #include "ClapTestSupport.h"
 #include "PresetLibrary.h"
 #include "ProcessorHarness.h"
+#include "TestPresetIndexer.h"
 
 #include <gtest/gtest.h>
 
