@@ -5,8 +5,8 @@
 #include <string>
 
 // The module's preset-discovery factory: one provider, which shows a host's
-// preset browser the plug-in's four factory presets (inside the module) and
-// the user's presets in the browser's folder (ClapPresetProvider). The
+// preset browser the plug-in's four factory presets and the user's presets,
+// as the files in the plug-in's own browser's folder (ClapPresetProvider). The
 // factory holds no state of its own after construction, so every thread may
 // use it at once, as hosts do when they index in the background.
 class ClapPresetDiscoveryFactory

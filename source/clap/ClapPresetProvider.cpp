@@ -2,6 +2,8 @@
 
 #include "PresetLibrary.h"
 
+#include <string>
+
 namespace
 {
 constexpr const char* pluginAbi = "clap";
@@ -69,7 +71,8 @@ bool ClapPresetProvider::init()
 
 bool ClapPresetProvider::declareFileTypes() const
 {
-    const clap::preset_discovery_filetype userPresets { "Lumaire Verb preset", nullptr,
+    const auto userPresetsName = std::string (plugin->name) + " preset";
+    const clap::preset_discovery_filetype userPresets { userPresetsName.c_str(), nullptr,
                                                         withoutDot (PresetLibrary::userPresetExtension) };
     const clap::preset_discovery_filetype factoryPresets { "VST 3 preset", nullptr,
                                                            withoutDot (PresetLibrary::factoryPresetExtension) };
