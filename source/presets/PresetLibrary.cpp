@@ -68,17 +68,20 @@ bool PresetLibrary::loadUserPreset (juce::AudioProcessorValueTreeState& tree, co
     return applyIfFound (tree, PresetFiles::readUserPreset (folder.getChildFile (name + userPresetExtension)));
 }
 
+std::optional<juce::String> PresetLibrary::readPresetFile (const juce::File& file)
+{
+    return file.hasFileExtension (factoryPresetExtension) ? PresetFiles::readFactoryPreset (file)
+                                                          : PresetFiles::readUserPreset (file);
+}
+
 bool PresetLibrary::loadPresetFile (juce::AudioProcessorValueTreeState& tree, const juce::File& file)
 {
-    if (file.hasFileExtension (factoryPresetExtension))
-        return applyIfFound (tree, PresetFiles::readFactoryPreset (file));
-    return applyIfFound (tree, PresetFiles::readUserPreset (file));
+    return applyIfFound (tree, readPresetFile (file));
 }
 
 bool PresetLibrary::holdsPreset (const juce::File& file)
 {
-    const auto text = file.hasFileExtension (factoryPresetExtension) ? PresetFiles::readFactoryPreset (file)
-                                                                     : PresetFiles::readUserPreset (file);
+    const auto text = readPresetFile (file);
     if (! text.has_value())
         return false;
     const auto document = PresetFiles::parseDocument (*text);

@@ -82,6 +82,9 @@ public:
     static void installFactoryPresets();
 
 private:
+    // The document in a preset file: ".vstpreset" files are read as factory
+    // files, anything else as a user preset.
+    static std::optional<juce::String> readPresetFile (const juce::File&);
     static void setParametersFrom (juce::AudioProcessorValueTreeState&, const juce::XmlElement& document);
 
     juce::File folder;
