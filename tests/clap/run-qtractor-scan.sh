@@ -6,21 +6,15 @@
 # Without Qtractor (scripts/setup.sh --test-tools installs it) the test is
 # skipped, unless LUMAIRE_REQUIRE_HOST_TOOLS is set, as it is in CI.
 set -euo pipefail
+source "$(dirname "$(realpath "$0")")/../host-tools.sh"
 
 module="$1"
 scanner=/usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan
 
-if [ ! -x "$scanner" ]; then
-  echo "No Qtractor plug-in scanner at $scanner: run scripts/setup.sh --test-tools"
-  [ -n "${LUMAIRE_REQUIRE_HOST_TOOLS:-}" ] && exit 1
-  exit 77
-fi
+[ -x "$scanner" ] || missing_host_tool "No Qtractor plug-in scanner at $scanner: run scripts/setup.sh --test-tools"
+use_scratch_home
 
-# Every instance installs the factory presets under the home folder.
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-
-line=$(echo "CLAP:$module" | HOME="$home" QT_QPA_PLATFORM=offscreen timeout 120 "$scanner" 2>&1 | grep '^CLAP|' || true)
+line=$(echo "CLAP:$module" | QT_QPA_PLATFORM=offscreen timeout 120 "$scanner" 2>&1 | grep '^CLAP|' || true)
 echo "$line"
 
 IFS='|' read -r format name audio midi controls modes _ <<< "$line"

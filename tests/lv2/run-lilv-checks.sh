@@ -7,15 +7,13 @@
 # Without lilv-utils (scripts/setup.sh --test-tools installs it) the test is
 # skipped, unless LUMAIRE_REQUIRE_HOST_TOOLS is set, as it is in CI.
 set -euo pipefail
+source "$(dirname "$(realpath "$0")")/../host-tools.sh"
 
 bundle="$1"
 uri=https://farrowgate.com/plugins/lumaire-verb
 
-if ! command -v lv2ls >/dev/null || ! command -v lv2info >/dev/null; then
-  echo "No lv2ls or lv2info: run scripts/setup.sh --test-tools"
-  [ -n "${LUMAIRE_REQUIRE_HOST_TOOLS:-}" ] && exit 1
-  exit 77
-fi
+command -v lv2ls >/dev/null && command -v lv2info >/dev/null ||
+  missing_host_tool "No lv2ls or lv2info: run scripts/setup.sh --test-tools"
 
 # Only this bundle: a folder that holds nothing but a link to it.
 path=$(mktemp -d)

@@ -7,16 +7,13 @@
 # Without lv2file (scripts/setup.sh --test-tools installs it) the test is
 # skipped, unless LUMAIRE_REQUIRE_HOST_TOOLS is set, as it is in CI.
 set -euo pipefail
+source "$(dirname "$(realpath "$0")")/../host-tools.sh"
 
 bundle="$1"
 renderer="$2"
 uri=https://farrowgate.com/plugins/lumaire-verb
 
-if ! command -v lv2file >/dev/null; then
-  echo "No lv2file: run scripts/setup.sh --test-tools"
-  [ -n "${LUMAIRE_REQUIRE_HOST_TOOLS:-}" ] && exit 1
-  exit 77
-fi
+command -v lv2file >/dev/null || missing_host_tool "No lv2file: run scripts/setup.sh --test-tools"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -6,25 +6,20 @@
 # Without the validator the test is skipped, unless LUMAIRE_REQUIRE_HOST_TOOLS
 # is set, as it is under scripts/test.sh.
 set -euo pipefail
+source "$(dirname "$(realpath "$0")")/../host-tools.sh"
 
 validator="$1"
 module="$2"
 
-if [ ! -x "$validator" ]; then
-  echo "No clap-validator at $validator (set LUMAIRE_VALIDATOR_TOOLS_DIR or LUMAIRE_CLAP_VALIDATOR)"
-  [ -n "${LUMAIRE_REQUIRE_HOST_TOOLS:-}" ] && exit 1
-  exit 77
-fi
-
-# Every instance installs the factory presets under the home folder.
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+[ -x "$validator" ] ||
+  missing_host_tool "No clap-validator at $validator (set LUMAIRE_VALIDATOR_TOOLS_DIR or LUMAIRE_CLAP_VALIDATOR)"
+use_scratch_home
 
 # Runs the validator with the given options; sets `report` (without colours)
 # and `summary` (its last line of counts), returns the validator's status.
 validate() {
   local status=0
-  report=$(HOME="$home" "$validator" validate "$@" "$module" 2>&1 | sed 's/\x1b\[[0-9;]*m//g') || status=$?
+  report=$("$validator" validate "$@" "$module" 2>&1 | sed 's/\x1b\[[0-9;]*m//g') || status=$?
   summary=$(grep -E '^[0-9]+ tests? run, [0-9]+ passed, [0-9]+ failed, [0-9]+ warnings?, [0-9]+ skipped' <<< "$report" | tail -n 1 || true)
   return "$status"
 }

@@ -6,23 +6,16 @@
 # Without pluginval the test is skipped, unless LUMAIRE_REQUIRE_HOST_TOOLS is
 # set, as it is under scripts/test.sh.
 set -euo pipefail
+source "$(dirname "$(realpath "$0")")/../host-tools.sh"
 
 pluginval="$1"
 plugin="$2"
 
-if [ ! -x "$pluginval" ]; then
-  echo "No pluginval at $pluginval (set LUMAIRE_VALIDATOR_TOOLS_DIR or LUMAIRE_PLUGINVAL)"
-  [ -n "${LUMAIRE_REQUIRE_HOST_TOOLS:-}" ] && exit 1
-  exit 77
-fi
-
-# Every instance installs the factory presets under the home folder, and
-# pluginval keeps its own settings there.
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+[ -x "$pluginval" ] || missing_host_tool "No pluginval at $pluginval (set LUMAIRE_VALIDATOR_TOOLS_DIR or LUMAIRE_PLUGINVAL)"
+use_scratch_home
 
 status=0
-report=$(HOME="$home" xvfb-run -a "$pluginval" --strictness-level 10 --validate "$plugin" --timeout-ms 600000 2>&1) || status=$?
+report=$(xvfb-run -a "$pluginval" --strictness-level 10 --validate "$plugin" --timeout-ms 600000 2>&1) || status=$?
 echo "$report"
 
 if [ "$status" -ne 0 ] || [ "$(tail -n 1 <<< "$report")" != "SUCCESS" ]; then

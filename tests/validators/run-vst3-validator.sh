@@ -5,22 +5,16 @@
 # Without the validator (scripts/setup.sh builds it) the test is skipped,
 # unless LUMAIRE_REQUIRE_HOST_TOOLS is set, as it is in CI.
 set -euo pipefail
+source "$(dirname "$(realpath "$0")")/../host-tools.sh"
 
 validator="$1"
 bundle="$2"
 
-if [ ! -x "$validator" ]; then
-  echo "No VST 3 validator at $validator: run scripts/setup.sh"
-  [ -n "${LUMAIRE_REQUIRE_HOST_TOOLS:-}" ] && exit 1
-  exit 77
-fi
-
-# Every instance installs the factory presets under the home folder.
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
+[ -x "$validator" ] || missing_host_tool "No VST 3 validator at $validator: run scripts/setup.sh --test-tools"
+use_scratch_home
 
 status=0
-output=$(HOME="$home" "$validator" -e "$bundle" 2>&1) || status=$?
+output=$("$validator" -e "$bundle" 2>&1) || status=$?
 summary=$(grep -E '^Result: [0-9]+ tests passed, [0-9]+ tests failed' <<< "$output" || true)
 
 if [ "$status" -ne 0 ] || [ -z "$summary" ] || ! grep -q ', 0 tests failed' <<< "$summary"; then

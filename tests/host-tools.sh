@@ -1,0 +1,20 @@
+# Shared by the test scripts that run programs from outside the project
+# (validators, hosts, Debian's plug-in tools): sourced, not run.
+
+# missing_host_tool MESSAGE: the tool a test needs is not installed. The test
+# is skipped (CTest's SKIP_RETURN_CODE 77), except where the tools are
+# promised (scripts/test.sh sets LUMAIRE_REQUIRE_HOST_TOOLS): there it fails.
+missing_host_tool() {
+  echo "$1"
+  [ -n "${LUMAIRE_REQUIRE_HOST_TOOLS:-}" ] && exit 1
+  exit 77
+}
+
+# use_scratch_home: every plug-in instance installs the factory presets
+# under the home folder (and some tools keep settings there), so the tools
+# run with a home of their own, removed when the script ends.
+use_scratch_home() {
+  scratch_home=$(mktemp -d)
+  trap 'rm -rf "$scratch_home"' EXIT
+  export HOME="$scratch_home"
+}
