@@ -6,7 +6,9 @@
 # there), and finds its tools through LUMAIRE_SCREEN_PROBE and, where needed,
 # LUMAIRE_ALSA_SEQ_STANDIN (CTest passes both).
 
-HOSTS_SKIP=77
+source "$(dirname "${BASH_SOURCE[0]}")/../host-tools.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/editor-layout.sh"
+
 HOSTS_PIDS=()
 HOSTS_NAMES=()
 HOSTS_STEP_TIMEOUT=${LUMAIRE_HOSTS_STEP_TIMEOUT:-20}
@@ -25,16 +27,12 @@ hosts_fail() {
   exit 1
 }
 
-# Missing host or tool: the scenario is skipped, except where the tools are
-# promised (scripts/test.sh sets LUMAIRE_REQUIRE_HOST_TOOLS).
+# hosts_require TOOL...: a missing host or tool skips the scenario
+# (missing_host_tool).
 hosts_require() {
   local tool
   for tool in "$@"; do
-    if ! command -v "$tool" > /dev/null; then
-      echo "needs $tool: run scripts/setup.sh --test-tools"
-      [ -n "${LUMAIRE_REQUIRE_HOST_TOOLS:-}" ] && exit 1
-      exit $HOSTS_SKIP
-    fi
+    command -v "$tool" > /dev/null || missing_host_tool "needs $tool: run scripts/setup.sh --test-tools"
   done
 }
 
@@ -166,30 +164,41 @@ hosts_find_named_window() {
 hosts_window_size() { "$PROBE" area "$1" | awk '{print $3 "x" $4}'; }
 hosts_toplevel_size() { "$PROBE" toplevel "$1" | awk '{print $4 "x" $5}'; }
 
-# hosts_click WINDOW X Y: a left click at a point of the window.
-hosts_click() {
+# hosts_point WINDOW X Y: sets SCREEN_X and SCREEN_Y to where that point of
+# the window lies on the screen.
+hosts_point() {
   local area x y
   area=$("$PROBE" area "$1") || hosts_fail "window $1 is gone"
   read -r x y _ <<< "$area"
-  xdotool mousemove --sync $(( x + $2 )) $(( y + $3 )) click 1
+  SCREEN_X=$(( x + $2 ))
+  SCREEN_Y=$(( y + $3 ))
+}
+
+# hosts_move WINDOW X Y: the pointer to a point of the window.
+hosts_move() {
+  hosts_point "$@"
+  xdotool mousemove --sync "$SCREEN_X" "$SCREEN_Y"
+}
+
+# hosts_click WINDOW X Y: a left click at a point of the window.
+hosts_click() {
+  hosts_point "$@"
+  xdotool mousemove --sync "$SCREEN_X" "$SCREEN_Y" click 1
 }
 
 hosts_double_click() {
-  local area x y
-  area=$("$PROBE" area "$1") || hosts_fail "window $1 is gone"
-  read -r x y _ <<< "$area"
-  xdotool mousemove --sync $(( x + $2 )) $(( y + $3 )) click --repeat 2 --delay 80 1
+  hosts_point "$@"
+  xdotool mousemove --sync "$SCREEN_X" "$SCREEN_Y" click --repeat 2 --delay 80 1
 }
 
 # hosts_drag WINDOW X Y DY: press at a point, move DY pixels (up is
 # negative) in small steps, release.
 hosts_drag() {
-  local area x y step
-  area=$("$PROBE" area "$1") || hosts_fail "window $1 is gone"
-  read -r x y _ <<< "$area"
-  xdotool mousemove --sync $(( x + $2 )) $(( y + $3 )) mousedown 1
+  local step
+  hosts_point "$1" "$2" "$3"
+  xdotool mousemove --sync "$SCREEN_X" "$SCREEN_Y" mousedown 1
   for step in $(seq 1 10); do
-    xdotool mousemove --sync $(( x + $2 )) $(( y + $3 + $4 * step / 10 ))
+    xdotool mousemove --sync "$SCREEN_X" $(( SCREEN_Y + $4 * step / 10 ))
     sleep 0.02
   done
   xdotool mouseup 1

@@ -21,16 +21,7 @@ preset_dir="$HOME/.vst3/presets/Farrowgate Plugins/Lumaire Verb"
 mkdir -p "$session_dir"
 sed -e "s|@SESSION_DIR@|$session_dir|" -e "s|@MODULE@|$module|" "$here/session.qtr.in" > "$session"
 
-# Editor coordinates (the editor's own layout).
-presets_button=(254 20)
-level_knob=(52 116)
-decay_value_box=(212 314)
-name_field=(632 447)
-save_button=(726 447)
-long_verb_row=(650 85)
 track_plugin_entry=(180 179)   # the plug-in in the track list, in Qtractor's main window
-panel_background=1E1E21
-editor_background=232326
 
 # start_qtractor N SESSION_FILE
 start_qtractor() {
@@ -45,12 +36,12 @@ start_qtractor() {
 # the session has loaded it.
 open_editor() {
   local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
-  until EDITOR=$("$PROBE" find 560 468 2000); do
+  until EDITOR=$("$PROBE" find "$EDITOR_WIDTH" "$EDITOR_HEIGHT" 2000); do
     [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "no editor opened from Qtractor's track list"
     hosts_double_click "$MAIN" "${track_plugin_entry[@]}"
   done
   EDITOR=${EDITOR%% *}
-  hosts_expect_pixel "$EDITOR" 5 100 "$editor_background" "the editor is drawn"
+  hosts_expect_pixel "$EDITOR" 5 100 "$EDITOR_BACKGROUND" "the editor is drawn"
 }
 
 # Closes the editor's window as a person does, through the window manager.
@@ -93,30 +84,34 @@ open_editor
 hosts_log "editor $EDITOR in $(hosts_toplevel_size "$EDITOR")"
 hosts_shot "$EDITOR" 1-editor-opened
 
-hosts_drag "$EDITOR" "${level_knob[@]}" -60
+hosts_drag "$EDITOR" "${EDITOR_CHORUS_LEVEL_KNOB[@]}" -60
 hosts_shot "$EDITOR" 2-level-turned
 
-hosts_watch_change "$EDITOR" 0 0 760 468 1500 3-column-opens hosts_click "$EDITOR" "${presets_button[@]}"
-hosts_find_window 760 468
-hosts_expect_pixel "$EDITOR" 700 300 "$panel_background" "the preset column"
-[ "$(hosts_toplevel_size "$EDITOR")" = 760x468 ] || hosts_fail "the host window did not follow the editor to 760 wide: $(hosts_toplevel_size "$EDITOR")"
+hosts_watch_change "$EDITOR" 0 0 "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT" 1500 3-column-opens \
+  hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
+hosts_find_window "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT"
+hosts_expect_pixel "$EDITOR" 700 300 "$EDITOR_PRESET_COLUMN_BACKGROUND" "the preset column"
+[ "$(hosts_toplevel_size "$EDITOR")" = "${EDITOR_WIDTH_WITH_PRESETS}x$EDITOR_HEIGHT" ] ||
+  hosts_fail "the host window did not follow the editor to $EDITOR_WIDTH_WITH_PRESETS wide: $(hosts_toplevel_size "$EDITOR")"
 
-hosts_click "$EDITOR" "${name_field[@]}"
+hosts_click "$EDITOR" "${EDITOR_PRESET_NAME_FIELD[@]}"
 hosts_type "Hosted Verb"
 hosts_key BackSpace BackSpace BackSpace BackSpace
 hosts_type "Room"
 hosts_shot "$EDITOR" 4-name-typed
-hosts_click "$EDITOR" "${save_button[@]}"
+hosts_click "$EDITOR" "${EDITOR_PRESET_SAVE_BUTTON[@]}"
 hosts_wait_for "the preset file 'Hosted Room.preset' (typing into the name field)" test -f "$preset_dir/Hosted Room.preset"
 
-hosts_click "$EDITOR" "${long_verb_row[@]}"
+hosts_click "$EDITOR" "${EDITOR_BROWSER_LONG_VERB[@]}"
 hosts_shot "$EDITOR" 5-long-verb-picked
 
-hosts_watch_change "$EDITOR" 0 0 760 468 1500 6-column-closes hosts_click "$EDITOR" "${presets_button[@]}"
-hosts_find_window 560 468
-[ "$(hosts_toplevel_size "$EDITOR")" = 560x468 ] || hosts_fail "the host window did not follow the editor back to 560 wide: $(hosts_toplevel_size "$EDITOR")"
+hosts_watch_change "$EDITOR" 0 0 "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT" 1500 6-column-closes \
+  hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
+hosts_find_window "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
+[ "$(hosts_toplevel_size "$EDITOR")" = "${EDITOR_WIDTH}x$EDITOR_HEIGHT" ] ||
+  hosts_fail "the host window did not follow the editor back to $EDITOR_WIDTH wide: $(hosts_toplevel_size "$EDITOR")"
 
-hosts_click "$EDITOR" "${decay_value_box[@]}"
+hosts_click "$EDITOR" "${EDITOR_DECAY_VALUE[@]}"
 hosts_key ctrl+a
 hosts_type "42"
 hosts_key Return
