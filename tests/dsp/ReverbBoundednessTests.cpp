@@ -5,6 +5,7 @@
 #include "ReferenceReverbs.h"
 #include "ReferenceStages.h"
 #include "ReverbCorner.h"
+#include "ReverbType.h"
 #include "ScopedFlushToZero.h"
 #include "Verbity2Network.h"
 
@@ -45,6 +46,15 @@ struct Extent
 bool allFinite (const std::vector<float>& memory)
 {
     return std::all_of (memory.begin(), memory.end(), [] (float x) { return std::isfinite (x); });
+}
+
+float peakOf (const harness::Stereo& out)
+{
+    float peak = 0.0f;
+    for (const auto* channel : { &out.left, &out.right })
+        for (float x : *channel)
+            peak = std::max (peak, std::abs (x));
+    return peak;
 }
 
 constexpr double hotSeconds = 0.3, quietSeconds = 0.2;
@@ -131,15 +141,9 @@ TEST (ReverbBoundedness, WholeEngineAtTheCorners)
                     signal.right.push_back (signal.right.size() < (size_t) hot ? (float) x : 0.0f);
                 const auto out = harness::run (*dsp, signal);
 
-                const std::string what = describe (type == 0 ? "Verbity2" : type == 1 ? "Bloom" : "Dattorro", c, sampleRate);
+                const std::string what = describe (reverbTypeNames[(size_t) type], c, sampleRate);
                 EXPECT_TRUE (allFinite (out.left) && allFinite (out.right) && allFinite (dsp->getMemory())) << what;
-                const auto peak = [] (const std::vector<float>& v) {
-                    float p = 0.0f;
-                    for (float x : v)
-                        p = std::max (p, std::abs (x));
-                    return p;
-                };
-                EXPECT_LT (std::max (peak (out.left), peak (out.right)), 1e4f) << what;
+                EXPECT_LT (peakOf (out), 1e4f) << what;
             }
 }
 
@@ -180,10 +184,6 @@ TEST (ReverbBoundedness, WholeEngineAtAwkwardSampleRates)
                 const std::string what = std::string (settings.name) + ", type " + std::to_string (type) + " at "
                                          + std::to_string (sampleRate) + " Hz";
                 ASSERT_TRUE (allFinite (out.left) && allFinite (out.right) && allFinite (dsp->getMemory())) << what;
-                float peak = 0.0f;
-                for (const auto* channel : { &out.left, &out.right })
-                    for (float x : *channel)
-                        peak = std::max (peak, std::abs (x));
-                EXPECT_LT (peak, peakBound) << what;
+                EXPECT_LT (peakOf (out), peakBound) << what;
             }
 }
