@@ -8,9 +8,6 @@
 
 namespace
 {
-const juce::Colour COL_CHORUS { 0xFFDEB030 };
-const juce::Colour COL_DELAY { 0xFF4491D1 };
-const juce::Colour COL_REVERB { 0xFFD14747 };
 const juce::Colour headerBar { 0xFF1C1C20 };
 const juce::Colour headerRule { 0xFF383838 };
 const juce::Colour presetsButtonFace { 0xFF2A2A2E };
@@ -64,9 +61,9 @@ struct Section
 const std::array<Section, 3>& sections()
 {
     static const std::array<Section, 3> table { {
-        { "CHORUS", COL_CHORUS, { 8, 44, 176, 128 }, { 8, 44, 176, 18 }, { 8, 44, 176, 18 } },
-        { "DELAY", COL_DELAY, { 192, 44, 360, 128 }, { 192, 44, 360, 18 }, { 192, 44, 360, 18 } },
-        { "REVERB", COL_REVERB, { 8, 180, 544, 284 }, { 8, 180, 544, 26 }, { 112, 180, 200, 26 } },
+        { "CHORUS", sm::CHORUS, { 8, 44, 176, 128 }, { 8, 44, 176, 18 }, { 8, 44, 176, 18 } },
+        { "DELAY", sm::DELAY, { 192, 44, 360, 128 }, { 192, 44, 360, 18 }, { 192, 44, 360, 18 } },
+        { "REVERB", sm::REVERB, { 8, 180, 544, 284 }, { 8, 180, 544, 26 }, { 112, 180, 200, 26 } },
     } };
     return table;
 }

@@ -16,4 +16,7 @@ inline const juce::Colour KNOB_RING { 0xFF5A5A5E };  // knob cap outline
 inline const juce::Colour LABEL { 0xFFBBBBBB };      // captions and secondary text
 inline const juce::Colour VALUE { 0xFFFFAA00 };      // value read-outs and typed text
 inline const juce::Colour TITLE { 0xFFFFFFFF };      // plug-in title
+inline const juce::Colour CHORUS { 0xFFDEB030 };     // the CHORUS section's header
+inline const juce::Colour DELAY { 0xFF4491D1 };      // the DELAY section's header
+inline const juce::Colour REVERB { 0xFFD14747 };     // the REVERB section's header
 } // namespace sm

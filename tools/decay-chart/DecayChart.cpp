@@ -2,6 +2,7 @@
 
 #include "LumaireVerbDSP.h"
 #include "ReverbType.h"
+#include "SMPalette.h"
 
 #include <cmath>
 #include <limits>
@@ -15,10 +16,12 @@ constexpr float endlessBandHeight = 22.0f, bandGap = 12.0f;
 constexpr float legendEntryWidth = 110.0f;
 constexpr float curveThickness = 2.5f;
 
-const juce::Colour background { 0xFF232326 };
-const juce::Colour gridColour { 0xFF3C3C40 };
-const juce::Colour textColour { 0xFFBBBBBB };
-const std::array<juce::Colour, 3> typeColours { juce::Colour (0xFFDEB030), juce::Colour (0xFF4491D1), juce::Colour (0xFFD14747) };
+// In the editor's look: its background, knob track and caption colours, and
+// its three section colours for the three types.
+const juce::Colour& background = sm::BG;
+const juce::Colour& gridColour = sm::KNOB_TRACK;
+const juce::Colour& textColour = sm::LABEL;
+const std::array<juce::Colour, 3> typeColours { sm::CHORUS, sm::DELAY, sm::REVERB };
 
 juce::Font chartFont (float size, bool bold = false)
 {
