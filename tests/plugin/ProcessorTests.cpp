@@ -109,25 +109,18 @@ TEST (Processor, ProcessesOneTwoAndThreeChannelBuffers)
 
 TEST (Processor, RendersTheSameBitsTwice)
 {
+    constexpr int blockSize = 100;
     const auto render = []
     {
         LumaireVerbProcessor processor;
-        processor.prepareToPlay (48000.0, 100);
-        juce::AudioBuffer<float> buffer (2, 100);
-        juce::MidiBuffer midi;
-        std::vector<float> out;
-        for (int block = 0; block < 50; ++block)
+        processor.prepareToPlay (48000.0, blockSize);
+        // Five blocks of a sine on the left and a constant on the right, then silence.
+        return harness::renderBlocks (processor, 50, blockSize, [] (int n, int ch)
         {
-            for (int i = 0; i < 100; ++i)
-            {
-                buffer.setSample (0, i, block < 5 ? 0.3f * std::sin (0.01f * (float) (block * 100 + i)) : 0.0f);
-                buffer.setSample (1, i, block < 5 ? 0.2f : 0.0f);
-            }
-            processor.processBlock (buffer, midi);
-            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 100);
-            out.insert (out.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + 100);
-        }
-        return out;
+            if (n >= 5 * blockSize)
+                return 0.0f;
+            return ch == 0 ? 0.3f * std::sin (0.01f * (float) n) : 0.2f;
+        });
     };
     const auto first = render();
     const auto second = render();
@@ -143,19 +136,10 @@ TEST (Processor, ResetSoundsLikeAFreshInstance)
     constexpr int blockSize = 128;
     const auto render = [] (LumaireVerbProcessor& processor, int blocks, bool silent)
     {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        std::vector<float> out;
-        for (int block = 0; block < blocks; ++block)
+        return harness::renderBlocks (processor, blocks, blockSize, [silent] (int n, int ch)
         {
-            for (int i = 0; i < blockSize; ++i)
-                for (int ch = 0; ch < 2; ++ch)
-                    buffer.setSample (ch, i, silent ? 0.0f : 0.4f * std::sin (0.013f * (float) ((block * blockSize + i) * (ch + 2))));
-            processor.processBlock (buffer, midi);
-            for (int ch = 0; ch < 2; ++ch)
-                out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + blockSize);
-        }
-        return out;
+            return silent ? 0.0f : 0.4f * std::sin (0.013f * (float) (n * (ch + 2)));
+        });
     };
     const auto setUp = [] (LumaireVerbProcessor& processor, float type)
     {
