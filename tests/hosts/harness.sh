@@ -161,7 +161,6 @@ hosts_find_named_window() {
   done
 }
 
-hosts_window_size() { "$PROBE" area "$1" | awk '{print $3 "x" $4}'; }
 hosts_toplevel_size() { "$PROBE" toplevel "$1" | awk '{print $4 "x" $5}'; }
 
 # hosts_point WINDOW X Y: sets SCREEN_X and SCREEN_Y to where that point of
