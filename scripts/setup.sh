@@ -7,7 +7,8 @@
 # Safe to run again: every step is skipped when its result exists.
 #
 #   scripts/setup.sh               what the plug-in's build needs, and the
-#                                  project's patches to JUCE (patches/juce)
+#                                  project's patches to JUCE
+#                                  (source/framework-internals/patches)
 #   scripts/setup.sh --test-tools  also what the test suite runs: the VST 3
 #                                  SDK's validator, built from trixie's vst3sdk
 #                                  source package the same private way,
@@ -44,7 +45,7 @@ JUCE_UPSTREAM_VERSION="8.0.6"
 CACHE_DIR="${LUMAIRE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/lumaire-verb}"
 JUCE_DIR="${LUMAIRE_JUCE_DIR:-$CACHE_DIR/JUCE-$JUCE_UPSTREAM_VERSION}"
 VST3_VALIDATOR="$CACHE_DIR/vst3-validator/validator"
-JUCE_PATCH_DIR="$(cd "$(dirname "$0")/.." && pwd)/patches/juce"
+JUCE_PATCH_DIR="$(realpath "$SCRIPTS_DIR/../source/framework-internals/patches")"
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config xz-utils ca-certificates ccache
@@ -203,7 +204,7 @@ build_vst3_validator() {
   rm -rf "$sdk" "$build"
 }
 
-# The project's own fixes to the framework, in patches/juce. Each is applied
+# The project's own fixes to the framework, in JUCE_PATCH_DIR. Each is applied
 # to the fetched tree once: one already in the tree is left alone, one that
 # neither applies cleanly nor is already there stops the setup, so a build
 # never runs on a tree that lacks a fix.
@@ -216,11 +217,11 @@ apply_juce_patches() {
       continue
     fi
     if ! patch -d "$JUCE_DIR" -p1 -f -s --dry-run < "$patch" > /dev/null 2>&1; then
-      echo "setup: patches/juce/$name does not apply to $JUCE_DIR (not JUCE $JUCE_UPSTREAM_VERSION as fetched?)" >&2
+      echo "setup: $JUCE_PATCH_DIR/$name does not apply to $JUCE_DIR (not JUCE $JUCE_UPSTREAM_VERSION as fetched?)" >&2
       exit 1
     fi
     patch -d "$JUCE_DIR" -p1 -f -s --no-backup-if-mismatch < "$patch"
-    echo "setup: applied patches/juce/$name"
+    echo "setup: applied $JUCE_PATCH_DIR/$name"
   done
 }
 

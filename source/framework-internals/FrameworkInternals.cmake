@@ -63,22 +63,23 @@ function(lumaire_take_over_lv2_entry lv2_target)
     target_sources(${lv2_target} PRIVATE ${PROJECT_SOURCE_DIR}/source/lv2/Lv2Entry.cpp)
 endfunction()
 
-# 3. The framework's own source carries the project's fixes (patches/juce),
-#    which scripts/setup.sh applies to the unpacked tree. A tree without them
-#    builds modules with the faults they fix, so the configure stops.
+# 3. The framework's own source carries the project's fixes (patches/ beside
+#    this file), which scripts/setup.sh applies to the unpacked tree. A tree
+#    without them builds modules with the faults they fix, so the configure
+#    stops.
 function(lumaire_require_framework_patches juce_dir)
     find_program(LUMAIRE_PATCH_PROGRAM patch)
-    file(GLOB _patches "${PROJECT_SOURCE_DIR}/patches/juce/*.patch")
+    file(GLOB _patches "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/patches/*.patch")
     foreach(_patch IN LISTS _patches)
         if(NOT LUMAIRE_PATCH_PROGRAM)
-            message(FATAL_ERROR "The build checks patches/juce with patch(1): run scripts/setup.sh")
+            message(FATAL_ERROR "The build checks the framework patches with patch(1): run scripts/setup.sh")
         endif()
         execute_process(
             COMMAND ${LUMAIRE_PATCH_PROGRAM} -d "${juce_dir}" -p1 -R -f -s --dry-run -i "${_patch}"
             RESULT_VARIABLE _missing OUTPUT_QUIET ERROR_QUIET)
         if(_missing)
             get_filename_component(_patch_name "${_patch}" NAME)
-            message(FATAL_ERROR "${juce_dir} lacks patches/juce/${_patch_name}: run scripts/setup.sh")
+            message(FATAL_ERROR "${juce_dir} lacks source/framework-internals/patches/${_patch_name}: run scripts/setup.sh")
         endif()
     endforeach()
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_patches})
