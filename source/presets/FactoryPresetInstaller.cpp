@@ -7,14 +7,14 @@
 
 namespace
 {
-constexpr const char* vendorFolderName = "Farrowgate Plugins";
-constexpr const char* pluginFolderName = "Lumaire Verb";
+constexpr const char* vendorFolderName = JucePlugin_Manufacturer;
+constexpr const char* pluginFolderName = JucePlugin_Name;
 constexpr size_t installBufferSize = 8192;
 } // namespace
 
-const std::array<FactoryPresetInstaller::FactoryPreset, 4>& FactoryPresetInstaller::factoryPresets()
+const FactoryPresetInstaller::FactoryPresets& FactoryPresetInstaller::factoryPresets()
 {
-    static const std::array<FactoryPreset, 4> presets { {
+    static const FactoryPresets presets { {
         { "Ambient Wash", BinaryData::Ambient_Wash_vstpreset, BinaryData::Ambient_Wash_vstpresetSize },
         { "Guitar Starting Point", BinaryData::Guitar_Starting_Point_vstpreset, BinaryData::Guitar_Starting_Point_vstpresetSize },
         { "Long Verb", BinaryData::Long_Verb_vstpreset, BinaryData::Long_Verb_vstpresetSize },

@@ -17,12 +17,13 @@ public:
         int size;
     };
 
-    static const std::array<FactoryPreset, 4>& factoryPresets();
+    using FactoryPresets = std::array<FactoryPreset, 4>;
+    static const FactoryPresets& factoryPresets();
 
-    // <user application data>/Audio/Presets/Farrowgate Plugins/Lumaire Verb
+    // <user application data>/Audio/Presets/<vendor>/<plug-in>
     static juce::File factoryPresetFolder();
 
-    // ~/.vst3/presets/Farrowgate Plugins/Lumaire Verb, which the preset
+    // ~/.vst3/presets/<vendor>/<plug-in>, which the preset
     // browser lists and where VST 3 hosts look for a plug-in's presets.
     static juce::File browserPresetFolder();
 

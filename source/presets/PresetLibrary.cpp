@@ -31,7 +31,7 @@ PresetLibrary::PresetLibrary() : PresetLibrary (FactoryPresetInstaller::browserP
 
 PresetLibrary::PresetLibrary (const juce::File& presetFolder) : folder (presetFolder) {}
 
-const std::array<PresetLibrary::FactoryPreset, 4>& PresetLibrary::factoryPresets()
+const PresetLibrary::FactoryPresets& PresetLibrary::factoryPresets()
 {
     return FactoryPresetInstaller::factoryPresets();
 }

@@ -17,6 +17,7 @@ class PresetLibrary
 {
 public:
     using FactoryPreset = FactoryPresetInstaller::FactoryPreset;
+    using FactoryPresets = FactoryPresetInstaller::FactoryPresets;
 
     struct UserPreset
     {
@@ -34,7 +35,7 @@ public:
     const juce::File& getFolder() const noexcept { return folder; }
 
     // The four embedded factory presets, their names and data.
-    static const std::array<FactoryPreset, 4>& factoryPresets();
+    static const FactoryPresets& factoryPresets();
     static juce::StringArray factoryPresetNames();
 
     // The regular files named "*.preset" in the folder (not in sub-folders),

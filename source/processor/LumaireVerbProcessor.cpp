@@ -70,7 +70,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout LumaireVerbProcessor::create
     return layout;
 }
 
-const juce::String LumaireVerbProcessor::getName() const { return "Lumaire Verb"; }
+const juce::String LumaireVerbProcessor::getName() const { return JucePlugin_Name; }
 
 void LumaireVerbProcessor::prepareToPlay (double sampleRate, int)
 {
