@@ -36,15 +36,21 @@ if ! command -v debootstrap >/dev/null; then
 fi
 
 # Mounts made for the chroots vanish with this process, whatever happens.
+# The work folder is made a private mount of its own, so that nothing mounted
+# in it shows outside even where the root folder is no mount point (in a
+# chroot) and its propagation cannot be changed.
 if [ -z "${LUMAIRE_IN_PRIVATE_MOUNTS:-}" ]; then
-  exec unshare --mount --propagation private env LUMAIRE_IN_PRIVATE_MOUNTS=1 bash "$0" "$package" "$plugin_scan" "$renderer" "$roots" "${suites[@]}"
+  exec unshare --mount --propagation unchanged env LUMAIRE_IN_PRIVATE_MOUNTS=1 bash "$0" "$package" "$plugin_scan" "$renderer" "$roots" "${suites[@]}"
 fi
 
 work=$(mktemp -d)
+mount --bind "$work" "$work"
+mount --make-private "$work"
 # Whatever is still mounted in the copies goes first, and the removal never
 # crosses into another file system.
 clean_up() {
   { grep -o " $work/[^ ]*" /proc/self/mounts || true; } | sort -r | xargs -r -n 1 umount -l
+  umount -l "$work"
   rm -rf --one-file-system "$work"
 }
 trap clean_up EXIT
