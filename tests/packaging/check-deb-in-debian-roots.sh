@@ -22,6 +22,7 @@ shift 4
 suites=(bookworm trixie)
 [ $# -eq 0 ] || suites=("$@")
 here=$(dirname "$(realpath "$0")")
+source "$here/../host-tools.sh"
 uri=https://farrowgate.com/plugins/lumaire-verb
 block=512
 
@@ -29,11 +30,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "Installing into Debian roots needs root: skipped"
   exit 77
 fi
-if ! command -v debootstrap >/dev/null; then
-  echo "No debootstrap: run scripts/setup.sh --test-tools"
-  [ -n "${LUMAIRE_REQUIRE_HOST_TOOLS:-}" ] && exit 1
-  exit 77
-fi
+command -v debootstrap >/dev/null || missing_host_tool "No debootstrap: run scripts/setup.sh --test-tools"
 
 # Mounts made for the chroots vanish with this process, whatever happens.
 # The work folder is made a private mount of its own, so that nothing mounted

@@ -3,8 +3,9 @@
 # level: no error and no warning.
 #   check-deb-lintian.sh PACKAGE
 set -euo pipefail
+source "$(dirname "$(realpath "$0")")/../host-tools.sh"
 
-command -v lintian >/dev/null || { echo "lintian is missing: run scripts/setup.sh --test-tools"; exit 1; }
+command -v lintian >/dev/null || missing_host_tool "No lintian: run scripts/setup.sh --test-tools"
 # lintian says on stderr that it prefers not to run as root; its findings go
 # to stdout.
 findings=$(lintian --fail-on error,warning "$1" 2>/dev/null) || status=$?
