@@ -10,6 +10,15 @@ missing_host_tool() {
   exit 77
 }
 
+# use_only_lv2_bundle BUNDLE FOLDER: LV2 hosts started from here on find
+# this bundle and no other: LV2_PATH names FOLDER, made to hold nothing but a
+# link to the bundle.
+use_only_lv2_bundle() {
+  mkdir -p "$2"
+  ln -s "$(realpath "$1")" "$2/$(basename "$1")"
+  export LV2_PATH="$2"
+}
+
 # use_scratch_home: every plug-in instance installs the factory presets
 # under the home folder (and some tools keep settings there), so the tools
 # run with a home of their own, removed when the script ends.

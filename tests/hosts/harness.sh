@@ -221,6 +221,25 @@ hosts_shot() {
 
 hosts_pixel() { "$PROBE" pixel "$1" "$2" "$3"; }
 
+# hosts_wait_for_new_picture WINDOW NAME PREVIOUS.png [X Y W H]: waits until
+# the window (or that part of it) shows a picture other than PREVIOUS and
+# holds still, and keeps it as OUTPUT_DIR/NAME.png. A host that hangs never
+# repaints the window, and the step fails.
+hosts_wait_for_new_picture() {
+  local window=$1 name=$2 previous=$3 shot="$HOSTS_OUT/$2.png" settled="$HOSTS_SCRATCH/settled.png"
+  shift 3
+  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
+  while hosts_shot "$window" "$name" "$@" && cmp -s "$shot" "$previous"; do
+    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$name: the window did not change (is the host hanging?)"
+    sleep 0.2
+  done
+  cp "$shot" "$settled"
+  until sleep 0.3 && hosts_shot "$window" "$name" "$@" && cmp -s "$shot" "$settled"; do
+    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$name: the window did not settle"
+    cp "$shot" "$settled"
+  done
+}
+
 # hosts_expect_keyboard_elsewhere WINDOW WHAT: the window system's keyboard
 # focus is not on the window (the plug-in has given it back to the host).
 hosts_expect_keyboard_elsewhere() {

@@ -15,11 +15,9 @@ uri=https://farrowgate.com/plugins/lumaire-verb
 command -v lv2ls >/dev/null && command -v lv2info >/dev/null ||
   missing_host_tool "No lv2ls or lv2info: run scripts/setup.sh --test-tools"
 
-# Only this bundle: a folder that holds nothing but a link to it.
 path=$(mktemp -d)
 trap 'rm -rf "$path"' EXIT
-ln -s "$(realpath "$bundle")" "$path/$(basename "$bundle")"
-export LV2_PATH="$path"
+use_only_lv2_bundle "$bundle" "$path"
 
 status=0
 listed=$(lv2ls)

@@ -17,10 +17,7 @@ command -v lv2file >/dev/null || missing_host_tool "No lv2file: run scripts/setu
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Only this bundle: a folder that holds nothing but a link to it.
-mkdir "$work/lv2"
-ln -s "$(realpath "$bundle")" "$work/lv2/$(basename "$bundle")"
-export LV2_PATH="$work/lv2"
+use_only_lv2_bundle "$bundle" "$work/lv2"
 
 # The samples of a WAV file: everything after its "data" chunk header. The
 # two writers put different chunks before it.

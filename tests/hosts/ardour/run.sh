@@ -21,12 +21,6 @@ session_dir="$HOSTS_SCRATCH/session"
 session_name=verb
 session_file="$session_dir/$session_name.ardour"
 
-# Points of the editor's fixed layout: the PRESETS toggle, the DECAY knob,
-# and the browser's "Long Verb" row (rows of 22 pixels from y 8: FACTORY,
-# Ambient Wash, Guitar Starting Point, Long Verb, ...).
-presets_toggle=(254 20)
-decay_knob=(212 272)
-browser_long_verb=(620 85)
 # Points of Ardour's windows, relative to the window they lie in: the
 # plug-in's entry in the track's mixer strip, and the plug-in window's
 # preset drop-down, which lies above the editor and opens a menu listing the
@@ -35,10 +29,6 @@ strip_plugin_entry=(333 207)
 preset_dropdown=(311 -17)
 off_the_menu=(540 450)
 preset_rounds=10
-# The REVERB section, which every factory preset shows differently and which
-# the menu never covers (the editor repaints what the menu covered in a way
-# that may differ in a few pixels from a whole repaint).
-reverb_section=(8 210 544 250)
 
 # Ardour finds the module where users install VST 3 plug-ins; its scanner
 # records it in the cache the session reads. A cache entry is trusted only
@@ -106,7 +96,7 @@ open_editor() {
   hosts_key alt+m
   sleep 1
   hosts_double_click "$ARDOUR_WIN" "${strip_plugin_entry[@]}"
-  hosts_find_window 560 468
+  hosts_find_window "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
   EDITOR=$WIN
 }
 
@@ -125,24 +115,6 @@ save_session() {
   hosts_wait_for "the session to be marked unmodified" bash -c "! xdotool getwindowname $ARDOUR_WIN | grep -q '^\\*'"
 }
 
-# wait_for_new_picture NAME PREVIOUS.png [X Y W H]: waits until the editor
-# (or that part of it) shows a picture other than PREVIOUS and holds still,
-# and keeps it as NAME.png. A host that hangs never repaints the editor.
-wait_for_new_picture() {
-  local name=$1 previous=$2 shot="$HOSTS_OUT/$1.png" settled="$HOSTS_SCRATCH/settled.png"
-  shift 2
-  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
-  while hosts_shot "$EDITOR" "$name" "$@" && cmp -s "$shot" "$previous"; do
-    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$name: the editor did not change (is Ardour hanging?)"
-    sleep 0.2
-  done
-  cp "$shot" "$settled"
-  until sleep 0.3 && hosts_shot "$EDITOR" "$name" "$@" && cmp -s "$shot" "$settled"; do
-    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$name: the editor did not settle"
-    cp "$shot" "$settled"
-  done
-}
-
 # pick_from_preset_menu INDEX: Ardour's own preset menu, the INDEX-th preset.
 # The menu opens where the current preset's item lies over the drop-down, so
 # its items are reached from the keyboard, counted from the first, with the
@@ -154,13 +126,6 @@ pick_from_preset_menu() {
   hosts_key Home
   for (( step = 0; step < $1; ++step )); do hosts_key Down; done
   hosts_key Return
-}
-
-hosts_move() {
-  local area x y
-  area=$("$PROBE" area "$1") || hosts_fail "window $1 is gone"
-  read -r x y _ <<< "$area"
-  xdotool mousemove --sync $(( x + $2 )) $(( y + $3 ))
 }
 
 # Ardour 7.3's AVX-512 mixing routine writes past a buffer now and then; its
@@ -181,44 +146,46 @@ ARDOUR_FPU_FLAGS=$ARDOUR_FPU_FLAGS ardour7-lua "$here/session.lua" "$session_dir
 start_ardour first
 open_editor
 hosts_shot "$EDITOR" opened
-hosts_shot "$EDITOR" defaults-reverb "${reverb_section[@]}"
+hosts_shot "$EDITOR" defaults-reverb "${EDITOR_REVERB_SECTION[@]}"
 hosts_log "the editor is open"
 
 # A knob turned in the editor is a change of Ardour's own parameter: the
 # session then stores exactly one new value.
 before=$(session_parameters)
 [ -n "$before" ] || hosts_fail "the session stores no parameter values"
-hosts_drag "$EDITOR" "${decay_knob[@]}" -40
-wait_for_new_picture knob-turned "$HOSTS_OUT/opened.png"
+hosts_drag "$EDITOR" "${EDITOR_DECAY_KNOB[@]}" -40
+hosts_wait_for_new_picture "$EDITOR" knob-turned "$HOSTS_OUT/opened.png"
 save_session
 changed=$(diff <(echo "$before") <(session_parameters) | grep -c '^>' || true)
 [ "$changed" -eq 1 ] || hosts_fail "after one knob turn the session stores $changed changed values"
 hosts_log "the knob turn reached Ardour's parameter"
 
 # The browser's factory preset.
-hosts_click "$EDITOR" "${presets_toggle[@]}"
-hosts_find_window 760 468
+hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
+hosts_find_window "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT"
 EDITOR=$WIN
-[ "$(hosts_toplevel_size "$EDITOR" | cut -dx -f1)" -eq 760 ] || hosts_fail "Ardour's window did not widen with the preset column"
+[ "$(hosts_toplevel_size "$EDITOR" | cut -dx -f1)" -eq "$EDITOR_WIDTH_WITH_PRESETS" ] || hosts_fail "Ardour's window did not widen with the preset column"
 hosts_shot "$EDITOR" column-open
-hosts_click "$EDITOR" "${browser_long_verb[@]}"
-wait_for_new_picture browser-long-verb "$HOSTS_OUT/column-open.png"
-hosts_click "$EDITOR" "${presets_toggle[@]}"
-hosts_find_window 560 468
+hosts_click "$EDITOR" "${EDITOR_BROWSER_LONG_VERB[@]}"
+hosts_wait_for_new_picture "$EDITOR" browser-long-verb "$HOSTS_OUT/column-open.png"
+hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
+hosts_find_window "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
 EDITOR=$WIN
-[ "$(hosts_toplevel_size "$EDITOR" | cut -dx -f1)" -eq 560 ] || hosts_fail "Ardour's window did not narrow with the preset column"
+[ "$(hosts_toplevel_size "$EDITOR" | cut -dx -f1)" -eq "$EDITOR_WIDTH" ] || hosts_fail "Ardour's window did not narrow with the preset column"
 hosts_shot "$EDITOR" column-closed
 hosts_log "a preset from the browser; the window followed the column both ways"
 
 # Ardour's own preset menu, again and again: each pick must load (the editor
 # shows it) without Ardour hanging, and a preset shows the same picture
-# each time it is picked.
-hosts_shot "$EDITOR" column-closed-reverb "${reverb_section[@]}"
+# each time it is picked. The pictures are of the REVERB section, which the
+# menu never covers (the editor repaints what the menu covered in a way that
+# may differ in a few pixels from a whole repaint).
+hosts_shot "$EDITOR" column-closed-reverb "${EDITOR_REVERB_SECTION[@]}"
 previous="$HOSTS_OUT/column-closed-reverb.png"
 for (( round = 0; round < preset_rounds; ++round )); do
   preset=$(( round % 4 ))
   pick_from_preset_menu "$preset"
-  wait_for_new_picture "menu-$round" "$previous" "${reverb_section[@]}"
+  hosts_wait_for_new_picture "$EDITOR" "menu-$round" "$previous" "${EDITOR_REVERB_SECTION[@]}"
   if [ "$round" -ge 4 ]; then
     cmp -s "$HOSTS_OUT/menu-$round.png" "$HOSTS_OUT/menu-$preset.png" ||
       hosts_fail "preset $preset from Ardour's menu shows another picture than the first time"
@@ -235,7 +202,7 @@ hosts_key ctrl+q
 hosts_wait_for "Ardour to quit" bash -c "! kill -0 $(hosts_pid_of ardour-first)"
 start_ardour again
 open_editor
-wait_for_new_picture reopened "$HOSTS_OUT/defaults-reverb.png" "${reverb_section[@]}"
+hosts_wait_for_new_picture "$EDITOR" reopened "$HOSTS_OUT/defaults-reverb.png" "${EDITOR_REVERB_SECTION[@]}"
 hosts_shot "$EDITOR" reopened-editor
 cmp -s "$HOSTS_OUT/reopened.png" "$previous" || hosts_fail "the reopened session shows other settings than were saved"
 sleep 2

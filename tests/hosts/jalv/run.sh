@@ -18,17 +18,6 @@ hosts_require "$frontend" jackd
 plugin_uri=https://farrowgate.com/plugins/lumaire-verb
 factory_presets=("Ambient Wash" "Guitar Starting Point" "Long Verb" "Sheltering Sky")
 
-# Points of the editor's fixed layout: the PRESETS toggle, the DECAY knob,
-# and the browser's "Long Verb" and "Sheltering Sky" rows (rows of 22 pixels
-# from y 8: FACTORY, Ambient Wash, Guitar Starting Point, Long Verb,
-# Sheltering Sky).
-presets_toggle=(254 20)
-decay_knob=(212 272)
-browser_long_verb=(620 85)
-browser_sheltering_sky=(620 107)
-# The REVERB section, which every factory preset shows differently.
-reverb_section=(8 210 544 250)
-
 # jalv's "Presets" menu title, relative to the editor below the menu bar,
 # and how many steps down its first preset lies (jalv.gtk3 lists "Save
 # Preset..." and "Delete Current Preset..." above the presets).
@@ -37,24 +26,6 @@ case "$frontend" in
   jalv.qt5) presets_menu=(62 -11); first_preset_steps=1 ;;
   *) hosts_fail "unknown jalv front end $frontend" ;;
 esac
-
-# wait_for_new_picture NAME PREVIOUS.png [X Y W H]: waits until the editor
-# (or that part of it) shows a picture other than PREVIOUS and holds still,
-# and keeps it as NAME.png.
-wait_for_new_picture() {
-  local name=$1 previous=$2 shot="$HOSTS_OUT/$1.png" settled="$HOSTS_SCRATCH/settled.png"
-  shift 2
-  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
-  while hosts_shot "$EDITOR" "$name" "$@" && cmp -s "$shot" "$previous"; do
-    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$name: the editor did not change"
-    sleep 0.2
-  done
-  cp "$shot" "$settled"
-  until sleep 0.3 && hosts_shot "$EDITOR" "$name" "$@" && cmp -s "$shot" "$settled"; do
-    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$name: the editor did not settle"
-    cp "$shot" "$settled"
-  done
-}
 
 host_width() { hosts_toplevel_size "$EDITOR" | cut -dx -f1; }
 
@@ -74,21 +45,18 @@ expect_host_width() {
 hosts_start_display
 hosts_start_jack
 
-# Only this bundle, as an LV2 host finds it.
-mkdir -p "$HOSTS_SCRATCH/lv2"
-ln -s "$bundle" "$HOSTS_SCRATCH/lv2/"
-export LV2_PATH="$HOSTS_SCRATCH/lv2"
+use_only_lv2_bundle "$bundle" "$HOSTS_SCRATCH/lv2"
 
 hosts_spawn jalv "$frontend" "$plugin_uri"
-hosts_find_window 560 468
+hosts_find_window "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
 EDITOR=$WIN
-expect_host_width 560
+expect_host_width "$EDITOR_WIDTH"
 hosts_shot "$EDITOR" opened
-hosts_shot "$EDITOR" defaults-reverb "${reverb_section[@]}"
+hosts_shot "$EDITOR" defaults-reverb "${EDITOR_REVERB_SECTION[@]}"
 hosts_log "the editor is open"
 
-hosts_drag "$EDITOR" "${decay_knob[@]}" -40
-wait_for_new_picture knob-turned "$HOSTS_OUT/defaults-reverb.png" "${reverb_section[@]}"
+hosts_drag "$EDITOR" "${EDITOR_DECAY_KNOB[@]}" -40
+hosts_wait_for_new_picture "$EDITOR" knob-turned "$HOSTS_OUT/defaults-reverb.png" "${EDITOR_REVERB_SECTION[@]}"
 hosts_log "a knob turned"
 
 # jalv's own Presets menu: picking its first preset loads settings of a
@@ -104,12 +72,12 @@ pick_first_host_preset() {
 for attempt in 1 2 3; do
   pick_first_host_preset
   sleep 2
-  hosts_shot "$EDITOR" host-preset-attempt "${reverb_section[@]}"
+  hosts_shot "$EDITOR" host-preset-attempt "${EDITOR_REVERB_SECTION[@]}"
   cmp -s "$HOSTS_OUT/host-preset-attempt.png" "$HOSTS_OUT/knob-turned.png" || break
   hosts_log "jalv's Presets menu: nothing loaded at attempt $attempt"
   hosts_key Escape Escape
 done
-wait_for_new_picture host-preset "$HOSTS_OUT/knob-turned.png" "${reverb_section[@]}"
+hosts_wait_for_new_picture "$EDITOR" host-preset "$HOSTS_OUT/knob-turned.png" "${EDITOR_REVERB_SECTION[@]}"
 if [ "$frontend" = jalv.gtk3 ]; then
   title=$(xdotool getwindowname "$("$PROBE" toplevel "$EDITOR" | cut -d' ' -f1)")
   printf '%s\n' "${factory_presets[@]}" | grep -qxF "${title#* - }" ||
@@ -119,26 +87,26 @@ hosts_log "jalv's Presets menu loaded a preset"
 
 # The preset column: jalv's window widens with the editor, the browser loads
 # a preset, and the window narrows again when the column closes.
-hosts_click "$EDITOR" "${presets_toggle[@]}"
-hosts_find_window 760 468
+hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
+hosts_find_window "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT"
 EDITOR=$WIN
-expect_host_width 760
+expect_host_width "$EDITOR_WIDTH_WITH_PRESETS"
 hosts_shot "$EDITOR" column-open
-hosts_shot "$EDITOR" column-open-reverb "${reverb_section[@]}"
+hosts_shot "$EDITOR" column-open-reverb "${EDITOR_REVERB_SECTION[@]}"
 # In jalv.qt5 the column lies outside the window, out of reach.
 if [ "$frontend" = jalv.gtk3 ]; then
   # The browser's pick must differ from the preset jalv's menu loaded, or
   # nothing would change to see.
   if [ "${title#* - }" = "Sheltering Sky" ]; then
-    hosts_click "$EDITOR" "${browser_long_verb[@]}"
+    hosts_click "$EDITOR" "${EDITOR_BROWSER_LONG_VERB[@]}"
   else
-    hosts_click "$EDITOR" "${browser_sheltering_sky[@]}"
+    hosts_click "$EDITOR" "${EDITOR_BROWSER_SHELTERING_SKY[@]}"
   fi
-  wait_for_new_picture browser-preset "$HOSTS_OUT/column-open-reverb.png" "${reverb_section[@]}"
+  hosts_wait_for_new_picture "$EDITOR" browser-preset "$HOSTS_OUT/column-open-reverb.png" "${EDITOR_REVERB_SECTION[@]}"
 fi
-hosts_click "$EDITOR" "${presets_toggle[@]}"
-hosts_find_window 560 468
+hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
+hosts_find_window "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
 EDITOR=$WIN
-expect_host_width 560
+expect_host_width "$EDITOR_WIDTH"
 hosts_shot "$EDITOR" column-closed
 hosts_log "the preset column opened and closed"
