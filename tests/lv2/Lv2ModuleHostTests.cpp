@@ -4,6 +4,7 @@
 // the same input and block size. It shares no code with the plug-in.
 
 #include "HostedPlugin.h"
+#include "Lv2DirectInstance.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -158,6 +159,42 @@ TEST (Lv2Module, RendersTheRenderersBits)
 
     EXPECT_TRUE (sameBits (output, reference));
     folder.deleteRecursively();
+}
+
+// A host that deactivates and activates the instance again (a stopped
+// transport, a plug-in switched off and on) hears no more of what played
+// before: what follows is exactly what a new instance gives.
+TEST (Lv2Module, ActivatingAgainClearsTheTail)
+{
+    constexpr uint32_t block = 256;
+    const juce::File bundle (LUMAIRE_LV2_BUNDLE);
+    const auto input = noise (40 * (int) block);
+    const auto play = [&] (Lv2DirectInstance& instance, int fromBlock, int blocks)
+    {
+        juce::AudioBuffer<float> out (2, blocks * (int) block);
+        for (int b = 0; b < blocks; ++b)
+        {
+            const auto at = (fromBlock + b) * (int) block;
+            instance.run (input.getReadPointer (0, at), input.getReadPointer (1, at),
+                          out.getWritePointer (0, b * (int) block), out.getWritePointer (1, b * (int) block), block);
+        }
+        return out;
+    };
+
+    Lv2DirectInstance used (bundle, sampleRate, block);
+    ASSERT_TRUE (used.isValid());
+    used.activate();
+    play (used, 0, 20);
+    used.deactivate();
+    used.activate();
+    const auto afterwards = play (used, 20, 20);
+
+    Lv2DirectInstance fresh (bundle, sampleRate, block);
+    ASSERT_TRUE (fresh.isValid());
+    fresh.activate();
+    const auto expected = play (fresh, 20, 20);
+    EXPECT_GT (expected.getMagnitude (0, expected.getNumSamples()), 0.0f);
+    EXPECT_TRUE (sameBits (afterwards, expected));
 }
 
 // LV2 hosts list the four factory presets under their names, and loading one
