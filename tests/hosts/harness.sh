@@ -49,6 +49,9 @@ hosts_init() {
   export XDG_RUNTIME_DIR="$HOSTS_SCRATCH/runtime"
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   trap hosts_cleanup EXIT
+  # A step that fails outside the checks says which, with a picture.
+  set -E
+  trap 'hosts_fail "line $LINENO of $(basename "${BASH_SOURCE[0]}"): $BASH_COMMAND"' ERR
   hosts_log "$HOSTS_NAME: output in $HOSTS_OUT"
 }
 
@@ -150,15 +153,23 @@ hosts_find_window() {
 }
 
 # hosts_find_named_window TITLE: sets WIN to a window whose title holds
-# TITLE, once one is shown. xdotool's search fails now and then when a
+# TITLE, once one is shown (hosts keep hidden windows of the same title,
+# Ardour among them). xdotool's search fails now and then when a
 # window goes while it looks (hosts open and close many at start-up): it is
 # simply asked again.
 hosts_find_named_window() {
   local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
-  until WIN=$(xdotool search --name "$1" 2> /dev/null | head -n 1) && [ -n "$WIN" ]; do
+  until WIN=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1) && [ -n "$WIN" ]; do
     [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "no window titled '$1' appeared"
     sleep 0.2
   done
+}
+
+# hosts_activate WINDOW: raises the window and gives it the keyboard, as a
+# click on it in the window manager would, once the window is shown (a host
+# names its window before it maps it).
+hosts_activate() {
+  hosts_wait_for "window $1 to be activated" timeout 5 xdotool windowactivate --sync "$1"
 }
 
 hosts_toplevel_size() { "$PROBE" toplevel "$1" | awk '{print $4 "x" $5}'; }
@@ -173,29 +184,33 @@ hosts_point() {
   SCREEN_Y=$(( y + $3 ))
 }
 
-# hosts_move WINDOW X Y: the pointer to a point of the window.
+# hosts_move WINDOW X Y: the pointer to a point of the window. xdotool's
+# synchronous move waits for the pointer to move, which takes it 15 s
+# where it is already there.
 hosts_move() {
   hosts_point "$@"
-  xdotool mousemove --sync "$SCREEN_X" "$SCREEN_Y"
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X $Y" = "$SCREEN_X $SCREEN_Y" ] || xdotool mousemove --sync "$SCREEN_X" "$SCREEN_Y"
 }
 
 # hosts_click WINDOW X Y: a left click at a point of the window.
 hosts_click() {
-  hosts_point "$@"
-  xdotool mousemove --sync "$SCREEN_X" "$SCREEN_Y" click 1
+  hosts_move "$@"
+  xdotool click 1
 }
 
 hosts_double_click() {
-  hosts_point "$@"
-  xdotool mousemove --sync "$SCREEN_X" "$SCREEN_Y" click --repeat 2 --delay 80 1
+  hosts_move "$@"
+  xdotool click --repeat 2 --delay 80 1
 }
 
 # hosts_drag WINDOW X Y DY: press at a point, move DY pixels (up is
 # negative) in small steps, release.
 hosts_drag() {
   local step
-  hosts_point "$1" "$2" "$3"
-  xdotool mousemove --sync "$SCREEN_X" "$SCREEN_Y" mousedown 1
+  hosts_move "$1" "$2" "$3"
+  xdotool mousedown 1
   for step in $(seq 1 10); do
     xdotool mousemove --sync "$SCREEN_X" $(( SCREEN_Y + $4 * step / 10 ))
     sleep 0.02
@@ -282,4 +297,37 @@ hosts_watch_change() {
   hosts_log "$name: $(cat "$dir/count") distinct frames"
   "$PROBE" check-frames "$dir" > "$dir/foreign" ||
     hosts_fail "$name: frames with colours the editor does not paint: $(tr '\n' ' ' < "$dir/foreign")"
+}
+
+# Typing into the editor, the two ways a musician does. The window system's
+# keyboard focus must reach the clicked text field inside the host's window.
+
+# hosts_save_typed_preset WINDOW NAME: in the open preset column, types
+# "Hosted Verb" into the name field, takes "Verb" back with Backspace, types
+# "Room" and presses SAVE: "Hosted Room.preset" must appear in the browser's
+# folder and its row in the list. Keeps OUTPUT_DIR/NAME-typed.png (the name
+# in the field) and NAME-saved.png (the list with the new row).
+HOSTS_TYPED_PRESET="Hosted Room"
+hosts_save_typed_preset() {
+  local window=$1 name=$2
+  hosts_shot "$window" "$name-list-before" "${EDITOR_PRESET_LIST[@]}"
+  hosts_click "$window" "${EDITOR_PRESET_NAME_FIELD[@]}"
+  hosts_type "Hosted Verb"
+  hosts_key BackSpace BackSpace BackSpace BackSpace
+  hosts_type "Room"
+  hosts_shot "$window" "$name-typed"
+  hosts_click "$window" "${EDITOR_PRESET_SAVE_BUTTON[@]}"
+  hosts_wait_for "the preset file '$HOSTS_TYPED_PRESET.preset' (typing into the name field)" \
+    test -f "$HOME/$EDITOR_PRESET_FOLDER_IN_HOME/$HOSTS_TYPED_PRESET.preset"
+  hosts_wait_for_new_picture "$window" "$name-saved" "$HOSTS_OUT/$name-list-before.png" "${EDITOR_PRESET_LIST[@]}"
+}
+
+# hosts_type_decay_value WINDOW VALUE: clicks DECAY's value, types VALUE over
+# it and presses Return; the keyboard must then go back to the host.
+hosts_type_decay_value() {
+  hosts_click "$1" "${EDITOR_DECAY_VALUE[@]}"
+  hosts_key ctrl+a
+  hosts_type "$2"
+  hosts_key Return
+  hosts_expect_keyboard_elsewhere "$1" "the value typed into DECAY is taken"
 }

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Ardour 7.3 with the VST 3 module, as a musician uses it: a session holding
 # the plug-in is opened, the editor shown from the mixer strip, a knob turned
-# (the session then stores the new value as Ardour's own parameter), a
-# factory preset picked in the plug-in's browser, then factory presets picked
-# from Ardour's own preset menu ten times in a row (each must load, and the
-# editor show it, without Ardour hanging), the preset column opened and
-# closed (Ardour's window follows the editor's size), the session saved and
-# opened again (settings back, the session not marked modified).
+# (the session then stores the new value as Ardour's own parameter), a preset
+# saved under a name typed into the browser, a factory preset picked in the
+# browser, then factory presets picked from Ardour's own preset menu ten
+# times in a row (each must load, and the editor show it, without Ardour
+# hanging), a value typed into DECAY (Ardour's parameter follows), the
+# preset column opened and closed (Ardour's window follows the editor's
+# size), the session saved and opened again (settings back, the session not
+# marked modified).
 #   LUMAIRE_VST3_BUNDLE=path/to/Lumaire\ Verb.vst3 run.sh OUTPUT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +16,7 @@ source "$here/../harness.sh"
 
 bundle=$(realpath "${LUMAIRE_VST3_BUNDLE:?LUMAIRE_VST3_BUNDLE names the built VST 3 bundle}")
 hosts_init ardour "$1"
-hosts_require ardour7-lua ardour jackd
+hosts_require ardour7-lua ardour
 
 ardour_lib=/usr/lib/ardour7
 session_dir="$HOSTS_SCRATCH/session"
@@ -26,9 +28,11 @@ session_file="$session_dir/$session_name.ardour"
 # preset drop-down, which lies above the editor and opens a menu listing the
 # presets by name; and a point of the editor that the menu never covers.
 strip_plugin_entry=(333 207)
+strip_plugin_entry_face=(374 207) # clear of the entry's name
 preset_dropdown=(311 -17)
 off_the_menu=(540 450)
 preset_rounds=10
+typed_decay=42
 
 # Ardour finds the module where users install VST 3 plug-ins; its scanner
 # records it in the cache the session reads. A cache entry is trusted only
@@ -44,8 +48,11 @@ install_module() {
 }
 
 # A user who has run Ardour before: no first-run wizard, and the engine
-# starts on the JACK server that is already running. No tooltips: one shown
-# over the preset menu would take the click meant for the menu.
+# starts on Ardour's own silent back end, which needs no sound card. (On
+# JACK's dummy back end, about one start in three found the server broken by
+# garbled requests, jackd printing "Unknown request", and Ardour refused to
+# open the editor.) No tooltips: one shown over the preset menu would take
+# the click meant for the menu.
 configure_ardour() {
   local config="$XDG_CONFIG_HOME/ardour7"
   mkdir -p "$config"
@@ -55,11 +62,12 @@ configure_ardour() {
 <Ardour>
   <Config>
     <Option name="try-autostart-engine" value="1"/>
+    <Option name="hide-dummy-backend" value="0"/>
   </Config>
   <Extra>
     <AudioMIDISetup>
       <EngineStates>
-        <State backend="JACK" driver="" device="" input-device="" output-device="" sample-rate="48000" buffer-size="1024" n-periods="2" input-latency="0" output-latency="0" lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="" lru="1">
+        <State backend="None (Dummy)" driver="" device="Silence" input-device="" output-device="" sample-rate="48000" buffer-size="1024" n-periods="2" input-latency="0" output-latency="0" lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="" lru="1">
           <MIDIDevices/>
         </State>
       </EngineStates>
@@ -81,23 +89,38 @@ start_ardour() {
   # Ardour warns about a memory-lock limit in a dialog of its own.
   ulimit -l unlimited 2> /dev/null || true
   hosts_spawn "ardour-$1" env ARDOUR_FPU_FLAGS="$ARDOUR_FPU_FLAGS" ardour -n -a "$session_file"
-  hosts_wait_for "Ardour's session window" xdotool search --name "^\\*?$session_name - Ardour\$"
-  ARDOUR_WIN=$(xdotool search --name "^\\*?$session_name - Ardour\$" | head -1)
+  hosts_find_named_window "^\\*?$session_name - Ardour\$"
+  ARDOUR_WIN=$WIN
 }
 
 # The session window's title starts with "*" while the session has unsaved
 # changes.
 session_is_modified() { xdotool getwindowname "$ARDOUR_WIN" | grep -q '^\*'; }
 
-# Shows the mixer and opens the plug-in's editor from the track's strip; sets
-# EDITOR to the editor's window.
+# Shows the mixer and opens the plug-in's editor from the track's strip,
+# unless Ardour has opened it itself (a session saved with the editor open
+# reopens it); sets EDITOR to the editor's window. Ardour loses keys sent
+# while it is still starting, so the mixer is asked for again until the
+# plug-in's entry, red, shows in the strip (alt+m switches between Ardour's
+# editor and mixer).
 open_editor() {
-  xdotool windowactivate --sync "$ARDOUR_WIN"
-  hosts_key alt+m
-  sleep 1
-  hosts_double_click "$ARDOUR_WIN" "${strip_plugin_entry[@]}"
-  hosts_find_window "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
-  EDITOR=$WIN
+  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
+  until EDITOR=$("$PROBE" find "$EDITOR_WIDTH" "$EDITOR_HEIGHT" 1000); do
+    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "no editor opened from Ardour's mixer strip"
+    if strip_plugin_entry_shown; then
+      hosts_double_click "$ARDOUR_WIN" "${strip_plugin_entry[@]}"
+    else
+      hosts_activate "$ARDOUR_WIN"
+      hosts_key alt+m
+    fi
+  done
+  EDITOR=${EDITOR%% *}
+}
+
+strip_plugin_entry_shown() {
+  local colour
+  colour=$(hosts_pixel "$ARDOUR_WIN" "${strip_plugin_entry_face[@]}") || return 1
+  (( 16#${colour:0:2} > 16#${colour:2:2} + 30 ))
 }
 
 # The values of the plug-in's parameters as the session file stores them,
@@ -109,10 +132,19 @@ session_parameters() {
 save_session() {
   local saved_at
   saved_at=$(stat -c %y "$session_file")
-  xdotool windowactivate --sync "$ARDOUR_WIN"
+  hosts_activate "$ARDOUR_WIN"
   hosts_key ctrl+s
   hosts_wait_for "the session to be saved" bash -c "[ \"\$(stat -c %y '$session_file')\" != '$saved_at' ]"
   hosts_wait_for "the session to be marked unmodified" bash -c "! xdotool getwindowname $ARDOUR_WIN | grep -q '^\\*'"
+}
+
+# toggle_preset_column WIDTH: PRESETS clicked; the editor and Ardour's window
+# around it become WIDTH wide. Sets EDITOR to the editor's window.
+toggle_preset_column() {
+  hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
+  hosts_find_window "$1" "$EDITOR_HEIGHT"
+  EDITOR=$WIN
+  [ "$(hosts_toplevel_size "$EDITOR" | cut -dx -f1)" -eq "$1" ] || hosts_fail "Ardour's window did not follow the editor to $1 wide"
 }
 
 # pick_from_preset_menu INDEX: Ardour's own preset menu, the INDEX-th preset.
@@ -138,7 +170,6 @@ else
 fi
 
 hosts_start_display
-hosts_start_jack
 install_module
 configure_ardour
 ARDOUR_FPU_FLAGS=$ARDOUR_FPU_FLAGS ardour7-lua "$here/session.lua" "$session_dir" "$session_name" > "$HOSTS_OUT/session.log" 2>&1 ||
@@ -156,24 +187,21 @@ before=$(session_parameters)
 hosts_drag "$EDITOR" "${EDITOR_DECAY_KNOB[@]}" -40
 hosts_wait_for_new_picture "$EDITOR" knob-turned "$HOSTS_OUT/opened.png"
 save_session
-changed=$(diff <(echo "$before") <(session_parameters) | grep -c '^>' || true)
-[ "$changed" -eq 1 ] || hosts_fail "after one knob turn the session stores $changed changed values"
+changed=$(diff <(echo "$before") <(session_parameters) | grep '^>' || true)
+[ "$(grep -c . <<< "$changed")" -eq 1 ] || hosts_fail "after one knob turn the session stores other changed values: $changed"
+decay_port=$(awk '{print $2}' <<< "$changed")
 hosts_log "the knob turn reached Ardour's parameter"
 
-# The browser's factory preset.
-hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
-hosts_find_window "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT"
-EDITOR=$WIN
-[ "$(hosts_toplevel_size "$EDITOR" | cut -dx -f1)" -eq "$EDITOR_WIDTH_WITH_PRESETS" ] || hosts_fail "Ardour's window did not widen with the preset column"
+# A preset saved under a typed name, and the browser's factory preset.
+toggle_preset_column "$EDITOR_WIDTH_WITH_PRESETS"
 hosts_shot "$EDITOR" column-open
+hosts_save_typed_preset "$EDITOR" preset
+hosts_shot "$EDITOR" preset-saved
 hosts_click "$EDITOR" "${EDITOR_BROWSER_LONG_VERB[@]}"
-hosts_wait_for_new_picture "$EDITOR" browser-long-verb "$HOSTS_OUT/column-open.png"
-hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
-hosts_find_window "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
-EDITOR=$WIN
-[ "$(hosts_toplevel_size "$EDITOR" | cut -dx -f1)" -eq "$EDITOR_WIDTH" ] || hosts_fail "Ardour's window did not narrow with the preset column"
+hosts_wait_for_new_picture "$EDITOR" browser-long-verb "$HOSTS_OUT/preset-saved.png"
+toggle_preset_column "$EDITOR_WIDTH"
 hosts_shot "$EDITOR" column-closed
-hosts_log "a preset from the browser; the window followed the column both ways"
+hosts_log "a preset saved under a typed name, one from the browser; the window followed the column both ways"
 
 # Ardour's own preset menu, again and again: each pick must load (the editor
 # shows it) without Ardour hanging, and a preset shows the same picture
@@ -194,9 +222,25 @@ for (( round = 0; round < preset_rounds; ++round )); do
 done
 hosts_log "$preset_rounds presets from Ardour's menu"
 
+# A value typed into DECAY: the editor shows it, and the session stores it as
+# Ardour's own value of the parameter the knob turned.
+hosts_type_decay_value "$EDITOR" "$typed_decay"
+hosts_wait_for_new_picture "$EDITOR" decay-typed "$previous" "${EDITOR_REVERB_SECTION[@]}"
+# The knob repainted after typing differs in a pixel column from a whole
+# repaint, which the reopened editor gets; the preset column opened and
+# closed repaints the whole editor.
+toggle_preset_column "$EDITOR_WIDTH_WITH_PRESETS"
+toggle_preset_column "$EDITOR_WIDTH"
+hosts_shot "$EDITOR" decay-typed-repainted "${EDITOR_REVERB_SECTION[@]}"
+previous="$HOSTS_OUT/decay-typed-repainted.png"
+
 # Save, quit and open again: the settings come back and the session is not
 # marked modified.
 save_session
+# Ardour keeps a VST 3 parameter normalised: DECAY's 0 to 100 % as 0 to 1.
+stored_decay=$(session_parameters | awk -v port="$decay_port" '$1 == port {print $2}')
+awk -v stored="$stored_decay" -v typed="$typed_decay" 'BEGIN { d = stored * 100 - typed; exit !(d > -0.001 && d < 0.001) }' ||
+  hosts_fail "Ardour stores $stored_decay for DECAY, not the $typed_decay % typed into the editor"
 saved=$(session_parameters)
 hosts_key ctrl+q
 hosts_wait_for "Ardour to quit" bash -c "! kill -0 $(hosts_pid_of ardour-first)"

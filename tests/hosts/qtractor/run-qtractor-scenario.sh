@@ -17,7 +17,6 @@ hosts_start_jack
 session_dir="$HOSTS_SCRATCH/session"
 session="$session_dir/verb.qtr"
 saved_session="$session_dir/verb.1.qtr"
-preset_dir="$HOME/.vst3/presets/Farrowgate Plugins/Lumaire Verb"
 mkdir -p "$session_dir"
 sed -e "s|@SESSION_DIR@|$session_dir|" -e "s|@MODULE@|$module|" "$here/session.qtr.in" > "$session"
 
@@ -94,13 +93,7 @@ hosts_expect_pixel "$EDITOR" 700 300 "$EDITOR_PRESET_COLUMN_BACKGROUND" "the pre
 [ "$(hosts_toplevel_size "$EDITOR")" = "${EDITOR_WIDTH_WITH_PRESETS}x$EDITOR_HEIGHT" ] ||
   hosts_fail "the host window did not follow the editor to $EDITOR_WIDTH_WITH_PRESETS wide: $(hosts_toplevel_size "$EDITOR")"
 
-hosts_click "$EDITOR" "${EDITOR_PRESET_NAME_FIELD[@]}"
-hosts_type "Hosted Verb"
-hosts_key BackSpace BackSpace BackSpace BackSpace
-hosts_type "Room"
-hosts_shot "$EDITOR" 4-name-typed
-hosts_click "$EDITOR" "${EDITOR_PRESET_SAVE_BUTTON[@]}"
-hosts_wait_for "the preset file 'Hosted Room.preset' (typing into the name field)" test -f "$preset_dir/Hosted Room.preset"
+hosts_save_typed_preset "$EDITOR" 4-preset
 
 hosts_click "$EDITOR" "${EDITOR_BROWSER_LONG_VERB[@]}"
 hosts_shot "$EDITOR" 5-long-verb-picked
@@ -111,11 +104,7 @@ hosts_find_window "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
 [ "$(hosts_toplevel_size "$EDITOR")" = "${EDITOR_WIDTH}x$EDITOR_HEIGHT" ] ||
   hosts_fail "the host window did not follow the editor back to $EDITOR_WIDTH wide: $(hosts_toplevel_size "$EDITOR")"
 
-hosts_click "$EDITOR" "${EDITOR_DECAY_VALUE[@]}"
-hosts_key ctrl+a
-hosts_type "42"
-hosts_key Return
-hosts_expect_keyboard_elsewhere "$EDITOR" "the value typed into DECAY is taken"
+hosts_type_decay_value "$EDITOR" 42
 hosts_shot "$EDITOR" 7-decay-typed
 close_editor
 open_editor
