@@ -315,6 +315,7 @@ hosts_save_typed_preset() {
   hosts_type "Hosted Verb"
   hosts_key BackSpace BackSpace BackSpace BackSpace
   hosts_type "Room"
+  sleep 0.5 # for the picture: the field takes the keys a little after they are sent
   hosts_shot "$window" "$name-typed"
   hosts_click "$window" "${EDITOR_PRESET_SAVE_BUTTON[@]}"
   hosts_wait_for "the preset file '$HOSTS_TYPED_PRESET.preset' (typing into the name field)" \

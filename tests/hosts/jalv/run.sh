@@ -2,9 +2,12 @@
 # jalv (jalv.gtk3 or jalv.qt5) with the LV2 bundle, as a musician uses it:
 # the plug-in's editor shown in jalv's window, a knob turned, a factory
 # preset picked from jalv's own Presets menu (the four factory presets are
-# there, and one loads), the preset column opened, a preset picked in the
-# plug-in's browser, the column closed; jalv.gtk3's window follows the
-# editor's size both ways.
+# there, and one loads), the preset column opened, a preset saved under a
+# typed name and one picked in the plug-in's browser, the column closed, a
+# value typed into DECAY (the plug-in tells jalv); jalv.gtk3's window
+# follows the editor's size both ways, and the plug-in's state saved with
+# jalv.gtk3's File > Save comes back with jalv -l. jalv.qt5's window cuts
+# the preset column off, so there the column's steps are left out.
 #   LUMAIRE_JALV=jalv.gtk3|jalv.qt5 LUMAIRE_LV2_BUNDLE=path/to/Lumaire\ Verb.lv2 run.sh OUTPUT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,19 +16,46 @@ source "$here/../harness.sh"
 frontend=${LUMAIRE_JALV:?LUMAIRE_JALV names the jalv front end}
 bundle=$(realpath "${LUMAIRE_LV2_BUNDLE:?LUMAIRE_LV2_BUNDLE names the built LV2 bundle}")
 hosts_init "$frontend" "$1"
-hosts_require "$frontend" jackd
+hosts_require "$frontend" jackd stdbuf
 
 plugin_uri=https://farrowgate.com/plugins/lumaire-verb
 factory_presets=("Ambient Wash" "Guitar Starting Point" "Long Verb" "Sheltering Sky")
 
 # jalv's "Presets" menu title, relative to the editor below the menu bar,
 # and how many steps down its first preset lies (jalv.gtk3 lists "Save
-# Preset..." and "Delete Current Preset..." above the presets).
+# Preset..." and "Delete Current Preset..." above the presets); jalv.gtk3's
+# "File" menu; and the option that makes jalv print what the plug-in tells
+# it, parameter changes among it (jalv.qt5 has none).
 case "$frontend" in
-  jalv.gtk3) presets_menu=(70 -14); first_preset_steps=3 ;;
-  jalv.qt5) presets_menu=(62 -11); first_preset_steps=1 ;;
+  jalv.gtk3) presets_menu=(70 -14); first_preset_steps=3; file_menu=(20 -14); dump_option=(-d) ;;
+  jalv.qt5) presets_menu=(62 -11); first_preset_steps=1; dump_option=() ;;
   *) hosts_fail "unknown jalv front end $frontend" ;;
 esac
+
+# jalv_heard SINCE_LINE PARAMETER VALUE: after that line of its log, jalv
+# printed the plug-in's message that the parameter has that value.
+jalv_heard() {
+  awk -v since="$1" -v property="<$plugin_uri:$2>" -v value="patch:value \"$3\"^^xsd:float" '
+    NR > since && index($0, property) { getline; if (index($0, value)) heard = 1 }
+    END { exit !heard }' "$HOSTS_OUT/jalv.log"
+}
+
+# save_state FOLDER: jalv.gtk3's File > Save, the folder's path typed into
+# its file dialog. The dialog's name field completes the path as it is
+# typed, and a Return may only close the completion.
+save_state() {
+  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
+  hosts_click "$EDITOR" "${file_menu[@]}"
+  sleep 0.5
+  hosts_key Down Return
+  hosts_find_named_window "Save State"
+  hosts_type "$1"
+  until [ -f "$1/state.ttl" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "jalv saved no state in $1"
+    hosts_key Return
+    sleep 1
+  done
+}
 
 host_width() { hosts_toplevel_size "$EDITOR" | cut -dx -f1; }
 
@@ -42,12 +72,22 @@ expect_host_width() {
   hosts_wait_for "$frontend's window to be $1 wide" bash -c "[ \"\$('$PROBE' toplevel $EDITOR | awk '{print \$4}')\" = $1 ]"
 }
 
+# toggle_preset_column WIDTH: PRESETS clicked; the editor becomes WIDTH wide
+# (and jalv.gtk3's window with it). Sets EDITOR to the editor's window.
+toggle_preset_column() {
+  hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
+  hosts_find_window "$1" "$EDITOR_HEIGHT"
+  EDITOR=$WIN
+  expect_host_width "$1"
+}
+
 hosts_start_display
 hosts_start_jack
 
 use_only_lv2_bundle "$bundle" "$HOSTS_SCRATCH/lv2"
 
-hosts_spawn jalv "$frontend" "$plugin_uri"
+# What jalv prints goes to its log line by line, each line as it comes.
+hosts_spawn jalv stdbuf -oL "$frontend" "${dump_option[@]}" "$plugin_uri"
 hosts_find_window "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
 EDITOR=$WIN
 expect_host_width "$EDITOR_WIDTH"
@@ -85,16 +125,15 @@ if [ "$frontend" = jalv.gtk3 ]; then
 fi
 hosts_log "jalv's Presets menu loaded a preset"
 
-# The preset column: jalv's window widens with the editor, the browser loads
-# a preset, and the window narrows again when the column closes.
-hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
-hosts_find_window "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT"
-EDITOR=$WIN
-expect_host_width "$EDITOR_WIDTH_WITH_PRESETS"
+# The preset column: jalv's window widens with the editor, a preset is saved
+# under a typed name, the browser loads a preset, and the window narrows
+# again when the column closes.
+toggle_preset_column "$EDITOR_WIDTH_WITH_PRESETS"
 hosts_shot "$EDITOR" column-open
 hosts_shot "$EDITOR" column-open-reverb "${EDITOR_REVERB_SECTION[@]}"
 # In jalv.qt5 the column lies outside the window, out of reach.
 if [ "$frontend" = jalv.gtk3 ]; then
+  hosts_save_typed_preset "$EDITOR" preset
   # The browser's pick must differ from the preset jalv's menu loaded, or
   # nothing would change to see.
   if [ "${title#* - }" = "Sheltering Sky" ]; then
@@ -104,9 +143,37 @@ if [ "$frontend" = jalv.gtk3 ]; then
   fi
   hosts_wait_for_new_picture "$EDITOR" browser-preset "$HOSTS_OUT/column-open-reverb.png" "${EDITOR_REVERB_SECTION[@]}"
 fi
-hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
+toggle_preset_column "$EDITOR_WIDTH"
+hosts_shot "$EDITOR" column-closed
+hosts_shot "$EDITOR" column-closed-reverb "${EDITOR_REVERB_SECTION[@]}"
+hosts_log "the preset column opened and closed"
+
+# A value typed into DECAY: the editor shows it, and the plug-in tells
+# jalv.gtk3, which prints it.
+log_lines=$(wc -l < "$HOSTS_OUT/jalv.log")
+hosts_type_decay_value "$EDITOR" 42
+hosts_wait_for_new_picture "$EDITOR" decay-typed "$HOSTS_OUT/column-closed-reverb.png" "${EDITOR_REVERB_SECTION[@]}"
+if [ "$frontend" = jalv.qt5 ]; then
+  hosts_log "a value typed into DECAY"
+  exit 0
+fi
+hosts_wait_for "jalv to hear DECAY's typed value" jalv_heard "$log_lines" reverbDecay 42.0
+hosts_log "a value typed into DECAY reached jalv"
+
+# The plug-in's state saved from jalv.gtk3 and opened again with jalv -l:
+# the settings come back. The knob repainted after typing differs in a pixel
+# column from a whole repaint, which the reopened editor gets; the preset
+# column opened and closed repaints the whole editor.
+toggle_preset_column "$EDITOR_WIDTH_WITH_PRESETS"
+toggle_preset_column "$EDITOR_WIDTH"
+hosts_shot "$EDITOR" saved-reverb "${EDITOR_REVERB_SECTION[@]}"
+state_dir="$HOSTS_SCRATCH/saved-state"
+save_state "$state_dir"
+hosts_stop jalv
+hosts_spawn jalv-again "$frontend" -l "$state_dir"
 hosts_find_window "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
 EDITOR=$WIN
-expect_host_width "$EDITOR_WIDTH"
-hosts_shot "$EDITOR" column-closed
-hosts_log "the preset column opened and closed"
+hosts_wait_for_new_picture "$EDITOR" reopened-reverb "$HOSTS_OUT/defaults-reverb.png" "${EDITOR_REVERB_SECTION[@]}"
+"$PROBE" same "$HOSTS_OUT/saved-reverb.png" "$HOSTS_OUT/reopened-reverb.png" > "$HOSTS_OUT/reopened-difference" ||
+  hosts_fail "jalv -l shows other settings than were saved: $(cat "$HOSTS_OUT/reopened-difference")"
+hosts_log "the saved state opened again with its settings"
