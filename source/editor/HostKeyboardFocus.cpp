@@ -6,10 +6,12 @@ HostKeyboardFocus::HostKeyboardFocus (juce::Component& editorToWatch)
     : editor (editorToWatch)
 {
     juce::Desktop::getInstance().addFocusChangeListener (this);
+    editor.addMouseListener (this, true);
 }
 
 HostKeyboardFocus::~HostKeyboardFocus()
 {
+    editor.removeMouseListener (this);
     juce::Desktop::getInstance().removeFocusChangeListener (this);
 }
 
@@ -18,11 +20,52 @@ bool HostKeyboardFocus::isTypingInto (juce::Component* focused) const
     return focused != nullptr && editor.isParentOf (focused) && dynamic_cast<juce::TextEditor*> (focused) != nullptr;
 }
 
+juce::TextEditor* HostKeyboardFocus::textFieldUnderPointer() const
+{
+    auto* under = editor.getComponentAt (editor.getMouseXYRelative());
+    if (auto* field = dynamic_cast<juce::TextEditor*> (under))
+        return field;
+    return under != nullptr ? under->findParentComponentOfClass<juce::TextEditor>() : nullptr;
+}
+
+void HostKeyboardFocus::mouseDown (const juce::MouseEvent&)
+{
+    lastPressMs = juce::Time::getMillisecondCounter();
+}
+
+// A knob's value box opens its text field only when the button is released.
+void HostKeyboardFocus::mouseUp (const juce::MouseEvent&)
+{
+    takeKeyboardBackFromHost();
+}
+
 void HostKeyboardFocus::globalFocusChanged (juce::Component* focused)
 {
-    if (isTypingInto (focused))
+    if (takeKeyboardBackFromHost() || isTypingInto (focused))
         return;
 
+    giveKeyboardToHost();
+}
+
+bool HostKeyboardFocus::takeKeyboardBackFromHost()
+{
+    if (! lastPressMs.has_value() || juce::Time::getMillisecondCounter() - *lastPressMs > hostAnswerWindowMs)
+        return false;
+
+    auto* field = textFieldUnderPointer();
+    auto* peer = editor.getPeer();
+    if (field == nullptr || peer == nullptr || ! X11Window (*peer).keyboardFocusIsElsewhereInHost())
+        return false;
+
+    lastPressMs.reset();
+    peer->grabFocus();
+    if (! field->hasKeyboardFocus (false))
+        field->grabKeyboardFocus();
+    return true;
+}
+
+void HostKeyboardFocus::giveKeyboardToHost()
+{
     if (auto* peer = editor.getPeer())
     {
         const X11Window window (*peer);

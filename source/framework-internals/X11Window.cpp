@@ -77,6 +77,28 @@ bool isInside (::Display* display, ::Window candidate, ::Window ancestor)
     }
     return false;
 }
+// The host's top-level window around a window: the one the window manager
+// handles, or the child of the root.
+::Window hostTopLevelOf (::Display* display, ::Window window)
+{
+    auto topLevel = window;
+    for (;;)
+    {
+        const auto position = positionOf (display, topLevel);
+        if (position.parent == 0 || position.parent == position.root || hasWmState (display, topLevel))
+            return topLevel;
+        topLevel = position.parent;
+    }
+}
+
+::Window focusedWindow (::Display* display)
+{
+    ::Window focused = 0;
+    int revertTo = 0;
+    juce::X11Symbols::getInstance()->xGetInputFocus (display, &focused, &revertTo);
+    return focused == PointerRoot ? 0 : focused;
+}
+
 // A question to the X server reads whatever events have arrived into the X
 // library's queue, where the event loop, which waits on the connection's
 // descriptor, no longer sees them: an expose or a drawing's completion left
@@ -139,13 +161,32 @@ bool X11Window::hasKeyboardFocus() const
     bool inside = false;
     {
         juce::XWindowSystemUtilities::ScopedXLock lock;
-        ::Window focused = 0;
-        int revertTo = 0;
-        juce::X11Symbols::getInstance()->xGetInputFocus (display, &focused, &revertTo);
-        inside = focused != 0 && focused != PointerRoot && isInside (display, focused, (::Window) window);
+        const auto focused = focusedWindow (display);
+        inside = focused != 0 && isInside (display, focused, (::Window) window);
     }
     dispatchEventsReadMeanwhile (display);
     return inside;
+   #else
+    return false;
+   #endif
+}
+
+bool X11Window::keyboardFocusIsElsewhereInHost() const
+{
+   #if JUCE_LINUX || JUCE_BSD
+    auto* display = frameworkDisplay();
+    if (display == nullptr || window == 0)
+        return false;
+
+    bool elsewhere = false;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        const auto focused = focusedWindow (display);
+        elsewhere = focused != 0 && ! isInside (display, focused, (::Window) window)
+                    && isInside (display, focused, hostTopLevelOf (display, (::Window) window));
+    }
+    dispatchEventsReadMeanwhile (display);
+    return elsewhere;
    #else
     return false;
    #endif
@@ -160,15 +201,7 @@ void X11Window::giveKeyboardFocusToHost() const
 
     {
         juce::XWindowSystemUtilities::ScopedXLock lock;
-        auto topLevel = (::Window) window;
-        for (;;)
-        {
-            const auto position = positionOf (display, topLevel);
-            if (position.parent == 0 || position.parent == position.root || hasWmState (display, topLevel))
-                break;
-            topLevel = position.parent;
-        }
-
+        const auto topLevel = hostTopLevelOf (display, (::Window) window);
         if (topLevel != (::Window) window)
             juce::X11Symbols::getInstance()->xSetInputFocus (display, topLevel, RevertToParent, CurrentTime);
     }

@@ -22,6 +22,10 @@ public:
     // Whether the keyboard focus is on this window or inside it.
     bool hasKeyboardFocus() const;
 
+    // Whether the keyboard focus is on a window of the host's around this one
+    // (inside the same top-level window, but not inside this one).
+    bool keyboardFocusIsElsewhereInHost() const;
+
     // Hands the keyboard focus to the host's top-level window around this
     // one (the window the window manager handles, or the child of the root).
     void giveKeyboardFocusToHost() const;

@@ -11,6 +11,7 @@ EDITOR_PRESETS_TOGGLE=(254 20)
 EDITOR_CHORUS_LEVEL_KNOB=(52 116)
 EDITOR_DECAY_KNOB=(212 272)
 EDITOR_DECAY_VALUE=(212 314) # the value under the knob, which takes a typed number
+EDITOR_DECAY_DIAL=(178 236 68 62) # x y width height: the knob above its value
 # The REVERB section (x y width height), which every factory preset shows
 # differently.
 EDITOR_REVERB_SECTION=(8 210 544 250)

@@ -89,6 +89,10 @@ hosts_cleanup() {
   # Hosts first, then JACK, given time to leave its shared-memory table tidy.
   for name in $(hosts_spawned_names_but jackd xvfb openbox); do hosts_stop "$name"; done
   hosts_stop jackd
+  # The display last, given time to go: a display of a fixed number left
+  # half-closed would meet the next scenario's.
+  hosts_stop openbox
+  hosts_stop xvfb
   for (( i=${#HOSTS_PIDS[@]}-1; i>=0; i-- )); do
     kill "${HOSTS_PIDS[$i]}" 2> /dev/null || true
   done
@@ -324,11 +328,15 @@ hosts_save_typed_preset() {
 }
 
 # hosts_type_decay_value WINDOW VALUE: clicks DECAY's value, types VALUE over
-# it and presses Return; the keyboard must then go back to the host.
+# it and presses Return: the knob must turn (VALUE differs from the value it
+# shows before; an open value box alone would not turn it), and the keyboard
+# go back to the host. Keeps OUTPUT_DIR/decay-dial-typed.png.
 hosts_type_decay_value() {
+  hosts_shot "$1" decay-dial-before "${EDITOR_DECAY_DIAL[@]}"
   hosts_click "$1" "${EDITOR_DECAY_VALUE[@]}"
   hosts_key ctrl+a
   hosts_type "$2"
   hosts_key Return
+  hosts_wait_for_new_picture "$1" decay-dial-typed "$HOSTS_OUT/decay-dial-before.png" "${EDITOR_DECAY_DIAL[@]}"
   hosts_expect_keyboard_elsewhere "$1" "the value typed into DECAY is taken"
 }

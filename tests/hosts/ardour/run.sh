@@ -30,8 +30,10 @@ session_file="$session_dir/$session_name.ardour"
 strip_plugin_entry=(333 207)
 strip_plugin_entry_face=(374 207) # clear of the entry's name
 preset_dropdown=(311 -17)
+plugin_window_toolbar=(110 -17) # a bare part of it
 off_the_menu=(540 450)
 preset_rounds=10
+keyboard_rounds=6
 typed_decay=42
 
 # Ardour finds the module where users install VST 3 plug-ins; its scanner
@@ -196,6 +198,25 @@ hosts_log "the knob turn reached Ardour's parameter"
 toggle_preset_column "$EDITOR_WIDTH_WITH_PRESETS"
 hosts_shot "$EDITOR" column-open
 hosts_save_typed_preset "$EDITOR" preset
+# Ardour's toolkit answers a click into the plug-in window by moving the
+# keyboard to a window of its own, now and then just after the editor took
+# it for the text field clicked into. A click into Ardour's part of the
+# window and back into the name field, round after round, each followed by a
+# digit: the name saved must hold them all. (Two clicks into the field this
+# quickly make a double-click, which selects what it holds: End first.)
+typed_name=""
+for (( round = 1; round <= keyboard_rounds; ++round )); do
+  hosts_click "$EDITOR" "${plugin_window_toolbar[@]}"
+  sleep 0.4
+  hosts_click "$EDITOR" "${EDITOR_PRESET_NAME_FIELD[@]}"
+  sleep 0.4 # a person's pace, which leaves Ardour the time to answer
+  hosts_key End
+  hosts_type "$round"
+  typed_name+=$round
+done
+hosts_click "$EDITOR" "${EDITOR_PRESET_SAVE_BUTTON[@]}"
+hosts_wait_for "the preset file '$typed_name.preset' (the keyboard in the name field after each click)" \
+  test -f "$HOME/$EDITOR_PRESET_FOLDER_IN_HOME/$typed_name.preset"
 hosts_shot "$EDITOR" preset-saved
 hosts_click "$EDITOR" "${EDITOR_BROWSER_LONG_VERB[@]}"
 hosts_wait_for_new_picture "$EDITOR" browser-long-verb "$HOSTS_OUT/preset-saved.png"
