@@ -115,23 +115,42 @@ hosts_wait_for() {
 
 # hosts_start_display [--no-window-manager]: a virtual screen of our own
 # with openbox on it. Xvfb picks a free display number, unless
-# LUMAIRE_HOSTS_DISPLAY names one (on a machine shared with others).
+# LUMAIRE_HOSTS_DISPLAY names one (on a machine shared with others). A
+# display number that another server was still giving up when ours took it
+# can leave openbox unable to open the display while the other server still
+# answers there; the display is then started again.
 hosts_start_display() {
+  local attempt
+  for attempt in 1 2 3; do
+    if hosts_try_display "$@"; then
+      hosts_log "display $DISPLAY ready"
+      return 0
+    fi
+    hosts_log "display $DISPLAY: openbox could not start there (attempt $attempt)"
+    hosts_stop openbox
+    hosts_stop xvfb
+  done
+  hosts_fail "no display with a window manager"
+}
+
+hosts_try_display() {
   local numberFile="$HOSTS_SCRATCH/display-number"
   if [ -n "${LUMAIRE_HOSTS_DISPLAY:-}" ]; then
     hosts_spawn xvfb Xvfb ":${LUMAIRE_HOSTS_DISPLAY#:}" -screen 0 1280x1024x24 -nolisten tcp -br
     export DISPLAY=":${LUMAIRE_HOSTS_DISPLAY#:}"
     hosts_wait_for "Xvfb" xprop -root
   else
+    rm -f "$numberFile"
     hosts_spawn xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -br 3> "$numberFile"
     hosts_wait_for "Xvfb" grep -q '^[0-9]' "$numberFile"
     export DISPLAY=":$(head -n 1 "$numberFile")"
   fi
-  if [ "${1:-}" != "--no-window-manager" ]; then
-    hosts_spawn openbox openbox --sm-disable
-    hosts_wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
-  fi
-  hosts_log "display $DISPLAY ready"
+  [ "${1:-}" != "--no-window-manager" ] || return 0
+  hosts_spawn openbox openbox --sm-disable
+  hosts_wait_for "openbox" xprop -root _NET_SUPPORTING_WM_CHECK
+  # The window manager seen must be ours, still running a moment later.
+  sleep 0.3
+  kill -0 "$(hosts_pid_of openbox)" 2> /dev/null
 }
 
 # hosts_start_jack: JACK's dummy back end under a server name of our own.

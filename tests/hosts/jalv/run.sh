@@ -128,7 +128,10 @@ hosts_log "jalv's Presets menu loaded a preset"
 # The preset column: jalv's window widens with the editor, a preset is saved
 # under a typed name, the browser loads a preset, and the window narrows
 # again when the column closes.
-toggle_preset_column "$EDITOR_WIDTH_WITH_PRESETS"
+# While the column opens, no frame shows a colour the editor does not paint
+# (the new strip stayed white for a moment once).
+hosts_watch_change "$EDITOR" 0 0 "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT" 1500 column-opens \
+  toggle_preset_column "$EDITOR_WIDTH_WITH_PRESETS"
 hosts_shot "$EDITOR" column-open
 hosts_shot "$EDITOR" column-open-reverb "${EDITOR_REVERB_SECTION[@]}"
 # In jalv.qt5 the column lies outside the window, out of reach.
