@@ -110,6 +110,21 @@ void dispatchEventsReadMeanwhile (::Display* display)
     if (x->xEventsQueued (display, QueuedAlready) > 0)
         FrameworkInternals::LinuxEventLoop::invokeEventLoopCallbackForFd (x->xConnectionNumber (display));
 }
+
+// Asks the server which window has the keyboard focus and judges it with
+// judge (never called when no window has it).
+template <typename Judge>
+bool judgeFocusedWindow (::Display* display, Judge&& judge)
+{
+    bool verdict = false;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        const auto focused = focusedWindow (display);
+        verdict = focused != 0 && judge (focused);
+    }
+    dispatchEventsReadMeanwhile (display);
+    return verdict;
+}
 } // namespace
 #endif
 
@@ -158,14 +173,7 @@ bool X11Window::hasKeyboardFocus() const
     if (display == nullptr || window == 0)
         return false;
 
-    bool inside = false;
-    {
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        const auto focused = focusedWindow (display);
-        inside = focused != 0 && isInside (display, focused, (::Window) window);
-    }
-    dispatchEventsReadMeanwhile (display);
-    return inside;
+    return judgeFocusedWindow (display, [&] (::Window focused) { return isInside (display, focused, (::Window) window); });
    #else
     return false;
    #endif
@@ -178,15 +186,11 @@ bool X11Window::keyboardFocusIsElsewhereInHost() const
     if (display == nullptr || window == 0)
         return false;
 
-    bool elsewhere = false;
+    return judgeFocusedWindow (display, [&] (::Window focused)
     {
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        const auto focused = focusedWindow (display);
-        elsewhere = focused != 0 && ! isInside (display, focused, (::Window) window)
-                    && isInside (display, focused, hostTopLevelOf (display, (::Window) window));
-    }
-    dispatchEventsReadMeanwhile (display);
-    return elsewhere;
+        return ! isInside (display, focused, (::Window) window)
+               && isInside (display, focused, hostTopLevelOf (display, (::Window) window));
+    });
    #else
     return false;
    #endif
