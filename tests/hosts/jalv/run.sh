@@ -31,6 +31,8 @@ case "$frontend" in
   jalv.qt5) presets_menu=(62 -11); first_preset_steps=1; dump_option=() ;;
   *) hosts_fail "unknown jalv front end $frontend" ;;
 esac
+# The part of the editor that the open Presets menu covers.
+menu_area=(0 0 240 40)
 
 # jalv_heard SINCE_LINE PARAMETER VALUE: after that line of its log, jalv
 # printed the plug-in's message that the parameter has that value.
@@ -102,10 +104,13 @@ hosts_log "a knob turned"
 # jalv's own Presets menu: picking its first preset loads settings of a
 # factory preset (with only the framework's "Default" there, nothing would
 # change). jalv.gtk3 also names the loaded preset in its title.
-# A menu that opens slowly can miss the keys, so the pick is tried again.
+# The keys go once the menu shows over the editor (under load it opens
+# slowly, and keys sent before are lost); a pick that still loads nothing is
+# tried again.
 pick_first_host_preset() {
+  hosts_shot "$EDITOR" menu-closed "${menu_area[@]}"
   hosts_click "$EDITOR" "${presets_menu[@]}"
-  sleep 1
+  hosts_wait_for_new_picture "$EDITOR" menu-open "$HOSTS_OUT/menu-closed.png" "${menu_area[@]}"
   for (( step = 0; step < first_preset_steps; ++step )); do hosts_key Down; done
   hosts_key Return
 }
