@@ -1,5 +1,7 @@
 #include "ClapHostEventLoop.h"
 
+#include "X11Window.h"
+
 ClapHostEventLoop::ClapHostEventLoop (const ClapHostExtensions& hostToUse)
     : host (hostToUse)
 {
@@ -30,8 +32,14 @@ void ClapHostEventLoop::attach()
 
 void ClapHostEventLoop::onTimer (clap::id id)
 {
-    if (isAttached() && id == timerId)
-        ClapMessageLoop::dispatchPendingMessages();
+    if (! isAttached() || id != timerId)
+        return;
+
+    ClapMessageLoop::dispatchPendingMessages();
+    // The host calls the descriptor only when new bytes arrive: events
+    // already read into the X library's queue (a repaint of a newly grown
+    // part of the window, say) would otherwise wait for the next one.
+    X11Window::dispatchEventsAlreadyRead();
 }
 
 void ClapHostEventLoop::onFd (int fd)

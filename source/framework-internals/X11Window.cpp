@@ -196,6 +196,14 @@ bool X11Window::keyboardFocusIsElsewhereInHost() const
    #endif
 }
 
+void X11Window::dispatchEventsAlreadyRead()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (auto* display = frameworkDisplay())
+        dispatchEventsReadMeanwhile (display);
+   #endif
+}
+
 void X11Window::giveKeyboardFocusToHost() const
 {
    #if JUCE_LINUX || JUCE_BSD

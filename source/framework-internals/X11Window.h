@@ -30,6 +30,14 @@ public:
     // one (the window the window manager handles, or the child of the root).
     void giveKeyboardFocusToHost() const;
 
+    // Hands the framework the X events that the X library has already read
+    // from the connection. A request that waits for the server's answer
+    // (the framework makes them too, while it resizes an embedded window)
+    // reads whatever else has arrived meanwhile, an expose among it, into the
+    // library's queue; the framework's event loop, which waits on the
+    // connection's descriptor, sees them only when something new arrives.
+    static void dispatchEventsAlreadyRead();
+
 private:
     unsigned long window;
 };
