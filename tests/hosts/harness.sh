@@ -197,6 +197,15 @@ hosts_activate() {
 
 hosts_toplevel_size() { "$PROBE" toplevel "$1" | awk '{print $4 "x" $5}'; }
 
+# hosts_toggle_preset_column WIDTH: clicks the editor's PRESETS toggle and,
+# once the editor is WIDTH wide, sets EDITOR to its window. Whether the host's
+# window followed is each host's own check.
+hosts_toggle_preset_column() {
+  hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
+  hosts_find_window "$1" "$EDITOR_HEIGHT"
+  EDITOR=$WIN
+}
+
 # hosts_point WINDOW X Y: sets SCREEN_X and SCREEN_Y to where that point of
 # the window lies on the screen.
 hosts_point() {

@@ -143,9 +143,7 @@ save_session() {
 # toggle_preset_column WIDTH: PRESETS clicked; the editor and Ardour's window
 # around it become WIDTH wide. Sets EDITOR to the editor's window.
 toggle_preset_column() {
-  hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
-  hosts_find_window "$1" "$EDITOR_HEIGHT"
-  EDITOR=$WIN
+  hosts_toggle_preset_column "$1"
   [ "$(hosts_toplevel_size "$EDITOR" | cut -dx -f1)" -eq "$1" ] || hosts_fail "Ardour's window did not follow the editor to $1 wide"
 }
 

@@ -77,9 +77,7 @@ expect_host_width() {
 # toggle_preset_column WIDTH: PRESETS clicked; the editor becomes WIDTH wide
 # (and jalv.gtk3's window with it). Sets EDITOR to the editor's window.
 toggle_preset_column() {
-  hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
-  hosts_find_window "$1" "$EDITOR_HEIGHT"
-  EDITOR=$WIN
+  hosts_toggle_preset_column "$1"
   expect_host_width "$1"
 }
 

@@ -87,8 +87,7 @@ hosts_drag "$EDITOR" "${EDITOR_CHORUS_LEVEL_KNOB[@]}" -60
 hosts_shot "$EDITOR" 2-level-turned
 
 hosts_watch_change "$EDITOR" 0 0 "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT" 1500 3-column-opens \
-  hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
-hosts_find_window "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT"
+  hosts_toggle_preset_column "$EDITOR_WIDTH_WITH_PRESETS"
 hosts_expect_pixel "$EDITOR" 700 300 "$EDITOR_PRESET_COLUMN_BACKGROUND" "the preset column"
 [ "$(hosts_toplevel_size "$EDITOR")" = "${EDITOR_WIDTH_WITH_PRESETS}x$EDITOR_HEIGHT" ] ||
   hosts_fail "the host window did not follow the editor to $EDITOR_WIDTH_WITH_PRESETS wide: $(hosts_toplevel_size "$EDITOR")"
@@ -99,8 +98,7 @@ hosts_click "$EDITOR" "${EDITOR_BROWSER_LONG_VERB[@]}"
 hosts_shot "$EDITOR" 5-long-verb-picked
 
 hosts_watch_change "$EDITOR" 0 0 "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT" 1500 6-column-closes \
-  hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
-hosts_find_window "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
+  hosts_toggle_preset_column "$EDITOR_WIDTH"
 [ "$(hosts_toplevel_size "$EDITOR")" = "${EDITOR_WIDTH}x$EDITOR_HEIGHT" ] ||
   hosts_fail "the host window did not follow the editor back to $EDITOR_WIDTH wide: $(hosts_toplevel_size "$EDITOR")"
 
