@@ -39,6 +39,8 @@ Lv2DirectInstance::Lv2DirectInstance (const juce::File& bundle, double sampleRat
     options = { { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), map (LV2_ATOM__Int), &maxBlock },
                 { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr } };
     optionsFeature.data = options.data();
+    sequenceType = map (LV2_ATOM__Sequence);
+    chunkType = map (LV2_ATOM__Chunk);
     const LV2_Feature* features[] = { &mapFeature, &optionsFeature, &boundedBlockFeature, nullptr };
 
     if (! library.open (moduleIn (bundle).getFullPathName()))
@@ -110,10 +112,10 @@ void Lv2DirectInstance::run (const float* left, const float* right, float* outLe
     // An empty input sequence, and the output sequence's capacity, as a host
     // sets them before every run.
     auto* in = reinterpret_cast<LV2_Atom_Sequence*> (eventsIn.data());
-    in->atom = { (uint32_t) sizeof (LV2_Atom_Sequence_Body), map (LV2_ATOM__Sequence) };
+    in->atom = { (uint32_t) sizeof (LV2_Atom_Sequence_Body), sequenceType };
     in->body = { 0, 0 };
     auto* out = reinterpret_cast<LV2_Atom*> (eventsOut.data());
-    *out = { (uint32_t) (eventBufferWords * sizeof (uint64_t) - sizeof (LV2_Atom)), map (LV2_ATOM__Chunk) };
+    *out = { (uint32_t) (eventBufferWords * sizeof (uint64_t) - sizeof (LV2_Atom)), chunkType };
 
     std::copy_n (left, frames, inputLeft.data());
     std::copy_n (right, frames, inputRight.data());

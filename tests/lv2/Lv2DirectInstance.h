@@ -50,6 +50,7 @@ private:
 
     std::vector<float> inputLeft, inputRight, outputLeft, outputRight;
     std::vector<uint64_t> eventsIn, eventsOut; // 64-bit words: atoms are 8-byte aligned
+    LV2_URID sequenceType = 0, chunkType = 0;
     float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
     bool active = false;
 
