@@ -29,6 +29,30 @@ struct HostedPlugin
     }
 };
 
+// What a host's plug-in scan shows of a module built by the framework's
+// wrapper of `format`: one plug-in, as the plug-in names itself. The suffix
+// is how the format names this plug-in among others; the category, with the
+// version, is what only some formats tell (null where the format does not).
+template <typename Format>
+void expectDescribesThePlugin (const HostedPlugin<Format>& hosted, const char* format, const char* identifierSuffix,
+                               const char* category)
+{
+    ASSERT_EQ (hosted.descriptions.size(), 1) << "one plug-in in the module";
+    const auto& description = *hosted.descriptions[0];
+    EXPECT_EQ (description.name, "Lumaire Verb");
+    EXPECT_EQ (description.manufacturerName, "Farrowgate Plugins");
+    EXPECT_EQ (description.pluginFormatName, format);
+    EXPECT_TRUE (description.fileOrIdentifier.endsWith (identifierSuffix)) << description.fileOrIdentifier;
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 2);
+    EXPECT_EQ (description.numOutputChannels, 2);
+    if (category != nullptr)
+    {
+        EXPECT_EQ (description.version, "1.0.0");
+        EXPECT_EQ (description.category, category);
+    }
+}
+
 // The plug-in's parameters as a host names them, in the plug-in's order.
 inline const char* const hostedParameterNames[] = {
     "Chorus Level (%)", "Chorus EQ (LO-HI)", "Delay Mix (%)",     "Delay Time (ms)", "Delay Feedback (%)",
