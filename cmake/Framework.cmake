@@ -13,10 +13,11 @@ elseif(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
 else()
     set(LUMAIRE_CACHE_DIR "$ENV{HOME}/.cache/lumaire-verb")
 endif()
+include(${PROJECT_SOURCE_DIR}/source/framework-internals/FrameworkInternals.cmake)
 if(NOT "$ENV{LUMAIRE_JUCE_DIR}" STREQUAL "")
     set(LUMAIRE_DEFAULT_JUCE_DIR "$ENV{LUMAIRE_JUCE_DIR}")
 else()
-    set(LUMAIRE_DEFAULT_JUCE_DIR "${LUMAIRE_CACHE_DIR}/JUCE-8.0.6")
+    set(LUMAIRE_DEFAULT_JUCE_DIR "${LUMAIRE_CACHE_DIR}/JUCE-${LUMAIRE_FRAMEWORK_VERSION_LEANED_ON}")
 endif()
 set(LUMAIRE_JUCE_DIR "${LUMAIRE_DEFAULT_JUCE_DIR}" CACHE PATH "Path to a JUCE 8 source tree")
 
@@ -35,7 +36,6 @@ set(LUMAIRE_SYSTEM_CODEC_DEFINES
     JUCE_USE_OGGVORBIS=0)
 set(LUMAIRE_SYSTEM_CODEC_LIBRARIES ZLIB::ZLIB PNG::PNG)
 
-include(${PROJECT_SOURCE_DIR}/source/framework-internals/FrameworkInternals.cmake)
 lumaire_require_framework_version("${LUMAIRE_JUCE_DIR}")
 lumaire_require_framework_patches("${LUMAIRE_JUCE_DIR}")
 lumaire_build_framework_helper_in_tree()
@@ -88,6 +88,7 @@ function(lumaire_link_framework_modules target)
         ${ARG_DEFINITIONS}
         ${_available}
         JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+        ${LUMAIRE_FRAMEWORK_VERSION_DEFINITIONS}
         ${_build_flag})
     target_include_directories(${target} PUBLIC ${LUMAIRE_JUCE_DIR}/modules)
     list(TRANSFORM ARG_MODULES PREPEND "juce::" OUTPUT_VARIABLE _module_targets)

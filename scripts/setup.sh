@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build needs on Debian 12: compilers and libraries from
-# the system archive, and JUCE 8.0.6 from Debian's trixie source package,
+# the system archive, and JUCE (the version in
+# source/framework-internals/framework-version.txt) from Debian's trixie
+# source package,
 # fetched through a private apt configuration so the system's sources stay as
 # they are; that configuration takes trixie from the Debian archive (or
 # mirror) that the machine's own sources name (scripts/debian-archive.sh).
@@ -41,7 +43,7 @@ for option in "$@"; do
 done
 
 SCRIPTS_DIR=$(dirname "$(realpath "$0")")
-JUCE_UPSTREAM_VERSION="8.0.6"
+JUCE_UPSTREAM_VERSION=$(<"$SCRIPTS_DIR/../source/framework-internals/framework-version.txt")
 CACHE_DIR="${LUMAIRE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/lumaire-verb}"
 JUCE_DIR="${LUMAIRE_JUCE_DIR:-$CACHE_DIR/JUCE-$JUCE_UPSTREAM_VERSION}"
 VST3_VALIDATOR="$CACHE_DIR/vst3-validator/validator"

@@ -4,7 +4,20 @@
 # FrameworkInternals.h beside this file) is looked at again before it is
 # trusted.
 
-set(LUMAIRE_FRAMEWORK_VERSION_LEANED_ON 8.0.6)
+# The version is written once, in framework-version.txt beside this file,
+# which scripts/setup.sh reads too: it is the version the setup fetches.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/framework-version.txt" LUMAIRE_FRAMEWORK_VERSION_LEANED_ON LIMIT_COUNT 1)
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_LIST_DIR}/framework-version.txt")
+string(REPLACE "." ";" _lumaire_framework_version_parts "${LUMAIRE_FRAMEWORK_VERSION_LEANED_ON}")
+list(GET _lumaire_framework_version_parts 0 LUMAIRE_FRAMEWORK_VERSION_MAJOR)
+list(GET _lumaire_framework_version_parts 1 LUMAIRE_FRAMEWORK_VERSION_MINOR)
+list(GET _lumaire_framework_version_parts 2 LUMAIRE_FRAMEWORK_VERSION_PATCH)
+# What FrameworkInternals.h checks the framework's own version macros against.
+set(LUMAIRE_FRAMEWORK_VERSION_DEFINITIONS
+    LUMAIRE_FRAMEWORK_VERSION_MAJOR=${LUMAIRE_FRAMEWORK_VERSION_MAJOR}
+    LUMAIRE_FRAMEWORK_VERSION_MINOR=${LUMAIRE_FRAMEWORK_VERSION_MINOR}
+    LUMAIRE_FRAMEWORK_VERSION_PATCH=${LUMAIRE_FRAMEWORK_VERSION_PATCH})
 
 # Stops the configure unless the JUCE tree at `juce_dir` is the version the
 # leans were written for.
@@ -15,8 +28,7 @@ function(lumaire_require_framework_version juce_dir)
         message(FATAL_ERROR
             "JUCE at ${juce_dir} is version '${_version}', but the project leans on the private insides "
             "of ${LUMAIRE_FRAMEWORK_VERSION_LEANED_ON} (source/framework-internals/): check each of them "
-            "against the new version, then change LUMAIRE_FRAMEWORK_VERSION_LEANED_ON and the "
-            "version check in FrameworkInternals.h")
+            "against the new version, then change source/framework-internals/framework-version.txt")
     endif()
 endfunction()
 

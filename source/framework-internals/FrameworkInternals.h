@@ -12,8 +12,12 @@
 
 #include <type_traits>
 
-static_assert (JUCE_MAJOR_VERSION == 8 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 6,
-               "The framework's private insides used below were checked against JUCE 8.0.6 only");
+// The version checked against is framework-version.txt beside this file,
+// handed to every compile by the build.
+static_assert (JUCE_MAJOR_VERSION == LUMAIRE_FRAMEWORK_VERSION_MAJOR && JUCE_MINOR_VERSION == LUMAIRE_FRAMEWORK_VERSION_MINOR
+                   && JUCE_BUILDNUMBER == LUMAIRE_FRAMEWORK_VERSION_PATCH,
+               "The framework's private insides used below were checked against the version in "
+               "source/framework-internals/framework-version.txt only");
 
 // Declared by the framework in a header of its plug-in wrappers that cannot
 // be included on its own (see 3 below).
