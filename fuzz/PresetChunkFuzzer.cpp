@@ -1,6 +1,5 @@
-// A factory preset file (.vstpreset) as the processor and the renderer read
-// it: the component-state chunk found through the file's chunk list, then
-// restored as the host's state.
+// A factory preset file (.vstpreset) as the preset reader reads it: the state
+// blob found in the file, then restored as the host's state.
 
 #include "FuzzHost.h"
 #include "VstPresetFile.h"
@@ -10,12 +9,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    const auto chunk = VstPresetFile::componentState (data, size);
-    if (chunk.isEmpty())
+    const auto blob = VstPresetFile::stateBlob (data, size);
+    if (blob.isEmpty())
         return 0;
 
     auto& processor = FuzzHost::get().processor();
-    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
     FuzzHost::checkRestoredState (processor);
     return 0;
 }

@@ -4,7 +4,6 @@
 # configuration holds both; CPackProjectConfig.cmake.in picks each one's
 # install component when cpack runs.
 
-include(${CMAKE_CURRENT_LIST_DIR}/PluginFiles.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/debian/DebianPackage.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/release/ReleaseArchive.cmake)
 

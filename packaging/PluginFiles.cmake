@@ -10,9 +10,14 @@ function(lumaire_install_plugin_files)
     install(TARGETS LumaireVerb_CLAP LIBRARY DESTINATION "${ARG_CLAP}" COMPONENT ${ARG_COMPONENT})
     install(DIRECTORY "${_artefacts}/LV2/${LUMAIRE_PLUGIN_NAME}.lv2" DESTINATION "${ARG_LV2}"
             USE_SOURCE_PERMISSIONS COMPONENT ${ARG_COMPONENT})
-    foreach(_preset "Ambient Wash" "Guitar Starting Point" "Long Verb" "Sheltering Sky")
-        string(REPLACE " " "_" _resource "${_preset}")
-        install(FILES "${PROJECT_SOURCE_DIR}/resources/${_resource}.vstpreset"
-                DESTINATION "${ARG_PRESETS}" RENAME "${_preset}.vstpreset" COMPONENT ${ARG_COMPONENT})
+    foreach(_preset IN LISTS LUMAIRE_FACTORY_PRESETS)
+        lumaire_factory_preset_file("${_preset}" _file)
+        install(FILES "${_file}" DESTINATION "${ARG_PRESETS}" RENAME "${_preset}.vstpreset" COMPONENT ${ARG_COMPONENT})
     endforeach()
+endfunction()
+
+# The source file of a factory preset, by its display name.
+function(lumaire_factory_preset_file display_name out_var)
+    string(REPLACE " " "_" _resource "${display_name}")
+    set(${out_var} "${PROJECT_SOURCE_DIR}/resources/${_resource}.vstpreset" PARENT_SCOPE)
 endfunction()

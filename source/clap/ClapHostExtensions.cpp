@@ -34,7 +34,7 @@ ClapHostExtensions::ClapHostExtensions (const clap::host& hostToUse)
         fds = f;
 
     if (auto* c = lookUp<clap::host_thread_check> (host, clap::extThreadCheck);
-        c != nullptr && c->is_main_thread != nullptr && c->is_audio_thread != nullptr)
+        c != nullptr && c->is_main_thread != nullptr)
         threadCheck = c;
 
     for (const char* id : { clap::extPresetLoad, clap::extPresetLoadDraft })
@@ -44,7 +44,6 @@ ClapHostExtensions::ClapHostExtensions (const clap::host& hostToUse)
 }
 
 bool ClapHostExtensions::isMainThread() const { return threadCheck == nullptr || threadCheck->is_main_thread (&host); }
-bool ClapHostExtensions::isAudioThread() const { return threadCheck == nullptr || threadCheck->is_audio_thread (&host); }
 
 void ClapHostExtensions::requestCallback() const
 {

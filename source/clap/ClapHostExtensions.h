@@ -19,10 +19,9 @@ public:
     const clap::host_thread_check* threadCheck = nullptr;
     const clap::host_preset_load* presetLoad = nullptr;
 
-    // Without the host's thread-check, both answer true: the caller is then
-    // trusted to keep to the format's rules.
+    // Without the host's thread-check, true: the caller is then trusted to
+    // keep to the format's rules.
     bool isMainThread() const;
-    bool isAudioThread() const;
 
     void requestCallback() const;
     void requestFlush() const;

@@ -1,7 +1,12 @@
 #include "ClapPluginInstance.h"
 
+#include "ClapAudioExtensions.h"
+#include "ClapEventLoopExtensions.h"
+#include "ClapGuiExtension.h"
+#include "ClapParamsExtension.h"
 #include "ClapPresetLoad.h"
 #include "ClapRemoteControls.h"
+#include "ClapStateExtensions.h"
 #include "StateDocumentParser.h"
 
 #include <algorithm>
@@ -12,12 +17,7 @@
 
 namespace
 {
-constexpr std::uint32_t numChannels = 2;
-
-// The processor's state blob is well under a kilobyte; a stream that goes on
-// far past any plausible state is not one.
-constexpr std::int64_t maxStateBytes = 16 * 1024 * 1024;
-constexpr std::uint64_t statePieceBytes = 4096;
+constexpr auto numChannels = ClapPluginInstance::numChannels;
 
 bool hasStereoBuffers (const clap::audio_buffer* buffers, std::uint32_t count)
 {
@@ -287,6 +287,14 @@ std::uint32_t ClapPluginInstance::currentTailSamples() const noexcept
     return samples > 0.0 ? (std::uint32_t) std::ceil (samples) : 0u;
 }
 
+// What the host is told the tail is, remembered so that a change is noticed.
+std::uint32_t ClapPluginInstance::reportTail() noexcept
+{
+    const auto tail = currentTailSamples();
+    reportedTail = tail;
+    return tail;
+}
+
 // The tail may follow the settings; a host that offers the tail extension is
 // told as soon as a block ends with a different one.
 void ClapPluginInstance::reportTailChange() noexcept
@@ -298,56 +306,26 @@ void ClapPluginInstance::reportTailChange() noexcept
 
 //==============================================================================
 // The state is exactly the processor's state blob, nothing before or after it.
-bool ClapPluginInstance::saveState (const clap::ostream& stream)
+bool ClapPluginInstance::saveState (juce::MemoryBlock& blob)
 {
-    if (processor == nullptr || stream.write == nullptr)
+    if (processor == nullptr)
         return false;
 
     publishHostValues();
-
-    juce::MemoryBlock blob;
     processor->getStateInformation (blob);
-
-    const auto* bytes = static_cast<const char*> (blob.getData());
-    std::uint64_t written = 0;
-    while (written < blob.getSize())
-    {
-        const auto count = stream.write (&stream, bytes + written, blob.getSize() - written);
-        if (count <= 0 || (std::uint64_t) count > blob.getSize() - written)
-            return false;
-        written += (std::uint64_t) count;
-    }
     return true;
 }
 
-// Hosts may hand the stream out in smaller pieces than asked for; it ends
-// when a read returns 0. A read error leaves the state untouched.
-bool ClapPluginInstance::loadState (const clap::istream& stream)
+// A blob that is not a state leaves the state untouched.
+bool ClapPluginInstance::loadState (const juce::MemoryBlock& blob)
 {
-    if (processor == nullptr || stream.read == nullptr)
-        return false;
-
-    // A stream grows its buffer by a share of what it holds, so a host that
-    // hands out a byte at a time costs no more than one that hands out pages.
-    juce::MemoryOutputStream blob;
-    char piece[statePieceBytes];
-    for (;;)
-    {
-        const auto count = stream.read (&stream, piece, sizeof (piece));
-        if (count == 0)
-            break;
-        if (count < 0 || (std::uint64_t) count > sizeof (piece) || (std::int64_t) blob.getDataSize() + count > maxStateBytes)
-            return false;
-        blob.write (piece, (size_t) count);
-    }
-
-    if (StateDocumentParser::parseBlob (blob.getData(), (int) blob.getDataSize()) == nullptr)
+    if (processor == nullptr || StateDocumentParser::parseBlob (blob.getData(), (int) blob.getSize()) == nullptr)
         return false;
 
     {
         // The host set these values itself.
         const ClapOutputEventQueue::ScopedIgnore ignore (*outputEvents);
-        processor->setStateInformation (blob.getData(), (int) blob.getDataSize());
+        processor->setStateInformation (blob.getData(), (int) blob.getSize());
     }
 
     // Hosts that keep their own record of the values (Qtractor) load a
@@ -368,7 +346,7 @@ bool ClapPluginInstance::loadPreset (std::uint32_t locationKind, const char* loc
     if (processor == nullptr)
         return false;
 
-    const auto error = ClapPresetLoad::load (processor->parameters, locationKind, location, loadKey);
+    const auto error = ClapPresetLoad::load (processor->parameters, processor->getLoadedPreset(), locationKind, location, loadKey);
     if (error.isNotEmpty())
     {
         hostExtensions->presetLoadFailed (locationKind, location, loadKey, error.toRawUTF8());
@@ -405,10 +383,23 @@ bool ClapPluginInstance::createEditor()
     return editorWindow != nullptr;
 }
 
+void ClapPluginInstance::destroyEditor()
+{
+    editorWindow.reset();
+}
+
 bool ClapPluginInstance::setEditorParent (const clap::window& window)
 {
     return editorWindow != nullptr && window.api != nullptr && std::strcmp (window.api, clap::windowApiX11) == 0
            && editorWindow->embedInto (window.x11);
+}
+
+bool ClapPluginInstance::setEditorScale (double scale)
+{
+    if (editorWindow == nullptr || ! std::isfinite (scale) || scale <= 0.0)
+        return false;
+    editorWindow->setEditorScale ((float) scale);
+    return true;
 }
 
 bool ClapPluginInstance::getEditorSize (std::uint32_t& width, std::uint32_t& height) const
@@ -422,6 +413,26 @@ bool ClapPluginInstance::getEditorSize (std::uint32_t& width, std::uint32_t& hei
     return true;
 }
 
+bool ClapPluginInstance::setEditorVisible (bool shouldBeVisible)
+{
+    if (editorWindow == nullptr)
+        return false;
+    editorWindow->setVisible (shouldBeVisible);
+    return true;
+}
+
+//==============================================================================
+void ClapPluginInstance::onTimer (clap::id timerId)
+{
+    eventLoop->onTimer (timerId);
+    publishHostValues();
+}
+
+void ClapPluginInstance::onFd (int fd)
+{
+    eventLoop->onFd (fd);
+}
+
 //==============================================================================
 const void* ClapPluginInstance::getExtension (const char* id) const
 {
@@ -430,170 +441,16 @@ const void* ClapPluginInstance::getExtension (const char* id) const
 
     const auto is = [id] (const char* name) { return std::strcmp (id, name) == 0; };
 
-    if (is (clap::extAudioPorts)) return &audioPortsExtension;
-    if (is (clap::extNotePorts)) return &notePortsExtension;
-    if (is (clap::extParams)) return &paramsExtension;
-    if (is (clap::extState)) return &stateExtension;
-    if (is (clap::extLatency)) return &latencyExtension;
-    if (is (clap::extTail)) return &tailExtension;
-    if (is (clap::extTimerSupport)) return &timerExtension;
-    if (is (clap::extPosixFdSupport)) return &fdExtension;
+    if (is (clap::extAudioPorts)) return &ClapAudioExtensions::audioPorts;
+    if (is (clap::extNotePorts)) return &ClapAudioExtensions::notePorts;
+    if (is (clap::extLatency)) return &ClapAudioExtensions::latency;
+    if (is (clap::extTail)) return &ClapAudioExtensions::tail;
+    if (is (clap::extParams)) return &ClapParamsExtension::params;
+    if (is (clap::extState)) return &ClapStateExtensions::state;
+    if (is (clap::extPresetLoad) || is (clap::extPresetLoadDraft)) return &ClapStateExtensions::presetLoad;
+    if (is (clap::extTimerSupport)) return &ClapEventLoopExtensions::timerSupport;
+    if (is (clap::extPosixFdSupport)) return &ClapEventLoopExtensions::fdSupport;
     if (is (clap::extRemoteControls) || is (clap::extRemoteControlsDraft)) return &ClapRemoteControls::extension;
-    if (is (clap::extPresetLoad) || is (clap::extPresetLoadDraft)) return &presetLoadExtension;
-    if (is (clap::extGui)) return offersEditor() ? &guiExtension : nullptr;
+    if (is (clap::extGui)) return offersEditor() ? &ClapGuiExtension::gui : nullptr;
     return nullptr;
 }
-
-// One stereo input and one stereo output, both main, processed in place.
-const clap::plugin_audio_ports ClapPluginInstance::audioPortsExtension {
-    [] (const clap::plugin*, bool) -> std::uint32_t { return 1; },
-    [] (const clap::plugin*, std::uint32_t index, bool isInput, clap::audio_port_info* info)
-    {
-        if (index != 0 || info == nullptr)
-            return false;
-
-        *info = {};
-        info->id = isInput ? 0 : 1;
-        juce::String (isInput ? "Input" : "Output").copyToUTF8 (info->name, sizeof (info->name));
-        info->flags = clap::AUDIO_PORT_IS_MAIN;
-        info->channel_count = numChannels;
-        info->port_type = clap::portStereo;
-        info->in_place_pair = isInput ? 1 : 0;
-        return true;
-    },
-};
-
-const clap::plugin_note_ports ClapPluginInstance::notePortsExtension {
-    [] (const clap::plugin*, bool) -> std::uint32_t { return 0; },
-    [] (const clap::plugin*, std::uint32_t, bool, clap::note_port_info*) { return false; },
-};
-
-const clap::plugin_params ClapPluginInstance::paramsExtension {
-    [] (const clap::plugin*) -> std::uint32_t { return numParameters; },
-    [] (const clap::plugin* p, std::uint32_t index, clap::param_info* info)
-    {
-        return info != nullptr && from (p).parameterMap->getInfo (index, *info);
-    },
-    [] (const clap::plugin* p, clap::id id, double* value)
-    {
-        return value != nullptr && from (p).parameterMap->getValue (id, *value);
-    },
-    [] (const clap::plugin* p, clap::id id, double value, char* display, std::uint32_t size)
-    {
-        return from (p).parameterMap->valueToText (id, value, display, size);
-    },
-    [] (const clap::plugin* p, clap::id id, const char* display, double* value)
-    {
-        return value != nullptr && from (p).parameterMap->textToValue (id, display, *value);
-    },
-    [] (const clap::plugin* p, const clap::input_events* in, const clap::output_events* out)
-    {
-        from (p).flushParameters (in, out);
-    },
-};
-
-const clap::plugin_state ClapPluginInstance::stateExtension {
-    [] (const clap::plugin* p, const clap::ostream* stream) { return stream != nullptr && from (p).saveState (*stream); },
-    [] (const clap::plugin* p, const clap::istream* stream) { return stream != nullptr && from (p).loadState (*stream); },
-};
-
-const clap::plugin_latency ClapPluginInstance::latencyExtension {
-    [] (const clap::plugin*) -> std::uint32_t { return 0; },
-};
-
-const clap::plugin_tail ClapPluginInstance::tailExtension {
-    [] (const clap::plugin* p) -> std::uint32_t
-    {
-        auto& self = from (p);
-        const auto tail = self.currentTailSamples();
-        self.reportedTail = tail;
-        return tail;
-    },
-};
-
-const clap::plugin_gui ClapPluginInstance::guiExtension {
-    [] (const clap::plugin* p, const char* api, bool isFloating)
-    {
-        return api != nullptr && std::strcmp (api, clap::windowApiX11) == 0 && ! isFloating && from (p).offersEditor();
-    },
-    [] (const clap::plugin*, const char** api, bool* isFloating)
-    {
-        if (api == nullptr || isFloating == nullptr)
-            return false;
-        *api = clap::windowApiX11;
-        *isFloating = false;
-        return true;
-    },
-    [] (const clap::plugin* p, const char* api, bool isFloating)
-    {
-        return api != nullptr && std::strcmp (api, clap::windowApiX11) == 0 && ! isFloating && from (p).createEditor();
-    },
-    [] (const clap::plugin* p) { from (p).editorWindow.reset(); },
-    [] (const clap::plugin* p, double scale)
-    {
-        auto& self = from (p);
-        if (self.editorWindow == nullptr || ! std::isfinite (scale) || scale <= 0.0)
-            return false;
-        self.editorWindow->setEditorScale ((float) scale);
-        return true;
-    },
-    [] (const clap::plugin* p, std::uint32_t* width, std::uint32_t* height)
-    {
-        return width != nullptr && height != nullptr && from (p).getEditorSize (*width, *height);
-    },
-    [] (const clap::plugin*) { return false; },
-    // Hints that the window cannot be resized, so hosts need not ask again.
-    [] (const clap::plugin*, clap::gui_resize_hints* hints)
-    {
-        if (hints == nullptr)
-            return false;
-        *hints = {};
-        return true;
-    },
-    [] (const clap::plugin*, std::uint32_t*, std::uint32_t*) { return false; },
-    // The editor has a fixed size; only that size is accepted.
-    [] (const clap::plugin* p, std::uint32_t width, std::uint32_t height)
-    {
-        std::uint32_t currentWidth = 0, currentHeight = 0;
-        return from (p).getEditorSize (currentWidth, currentHeight) && width == currentWidth && height == currentHeight;
-    },
-    [] (const clap::plugin* p, const clap::window* window) { return window != nullptr && from (p).setEditorParent (*window); },
-    [] (const clap::plugin*, const clap::window*) { return false; },
-    [] (const clap::plugin*, const char*) {},
-    [] (const clap::plugin* p)
-    {
-        auto& self = from (p);
-        if (self.editorWindow == nullptr)
-            return false;
-        self.editorWindow->setVisible (true);
-        return true;
-    },
-    [] (const clap::plugin* p)
-    {
-        auto& self = from (p);
-        if (self.editorWindow == nullptr)
-            return false;
-        self.editorWindow->setVisible (false);
-        return true;
-    },
-};
-
-const clap::plugin_preset_load ClapPluginInstance::presetLoadExtension {
-    [] (const clap::plugin* p, std::uint32_t kind, const char* location, const char* loadKey)
-    {
-        return from (p).loadPreset (kind, location, loadKey);
-    },
-};
-
-const clap::plugin_timer_support ClapPluginInstance::timerExtension {
-    [] (const clap::plugin* p, clap::id timerId)
-    {
-        auto& self = from (p);
-        self.eventLoop->onTimer (timerId);
-        self.publishHostValues();
-    },
-};
-
-const clap::plugin_posix_fd_support ClapPluginInstance::fdExtension {
-    [] (const clap::plugin* p, int fd, std::uint32_t) { from (p).eventLoop->onFd (fd); },
-};

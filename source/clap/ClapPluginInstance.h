@@ -14,9 +14,11 @@
 #include <optional>
 
 // One plug-in instance as a CLAP host drives it: the processor behind the
-// plug-in object and its extension tables (audio and note ports, parameters,
-// state, latency, tail, editor, timer and fd callbacks, remote controls,
-// preset load).
+// plug-in object, its life from init to destroy, processing, and what the
+// extensions ask of it. The extensions' own tables live in one small file per
+// group (ClapAudioExtensions, ClapParamsExtension, ClapStateExtensions,
+// ClapGuiExtension, ClapEventLoopExtensions, ClapRemoteControls); each turns
+// the host's calls into calls of the instance it reaches through from().
 //
 // Threads, as the format assigns them: the main thread creates, initialises,
 // activates and destroys the instance, saves and loads state and runs the
@@ -35,7 +37,15 @@ public:
     // initialised: for hosts in the same process, such as the tests.
     static juce::AudioProcessor* getProcessor (const clap::plugin& plugin);
 
+    static constexpr std::uint32_t numChannels = 2;
+
 private:
+    friend class ClapAudioExtensions;
+    friend class ClapParamsExtension;
+    friend class ClapStateExtensions;
+    friend class ClapGuiExtension;
+    friend class ClapEventLoopExtensions;
+
     ClapPluginInstance (const clap::host& host, const clap::plugin_descriptor& descriptor);
     static ClapPluginInstance& from (const clap::plugin* plugin);
 
@@ -47,33 +57,26 @@ private:
     void onMainThread();
 
     void renderFrames (float* const* channels, std::uint32_t from, std::uint32_t to) noexcept;
-    void applyParameterEvents (const clap::input_events* events, std::uint32_t upTo, std::uint32_t& next, std::uint32_t& position,
-                               float* const* channels) noexcept;
     bool applyParameterEvent (const clap::event_header& header) noexcept;
     void publishHostValues();
     void flushParameters (const clap::input_events* in, const clap::output_events* out);
     std::uint32_t currentTailSamples() const noexcept;
+    std::uint32_t reportTail() noexcept;
     void reportTailChange() noexcept;
 
-    bool saveState (const clap::ostream& stream);
-    bool loadState (const clap::istream& stream);
+    bool saveState (juce::MemoryBlock& blob);
+    bool loadState (const juce::MemoryBlock& blob);
     bool loadPreset (std::uint32_t locationKind, const char* location, const char* loadKey);
 
     bool offersEditor() const;
     bool createEditor();
+    void destroyEditor();
     bool setEditorParent (const clap::window& window);
+    bool setEditorScale (double scale);
     bool getEditorSize (std::uint32_t& width, std::uint32_t& height) const;
-
-    static const clap::plugin_audio_ports audioPortsExtension;
-    static const clap::plugin_note_ports notePortsExtension;
-    static const clap::plugin_params paramsExtension;
-    static const clap::plugin_state stateExtension;
-    static const clap::plugin_latency latencyExtension;
-    static const clap::plugin_tail tailExtension;
-    static const clap::plugin_gui guiExtension;
-    static const clap::plugin_timer_support timerExtension;
-    static const clap::plugin_posix_fd_support fdExtension;
-    static const clap::plugin_preset_load presetLoadExtension;
+    bool setEditorVisible (bool shouldBeVisible);
+    void onTimer (clap::id timerId);
+    void onFd (int fd);
 
     clap::plugin plugin {};
     const clap::host& host;

@@ -11,12 +11,6 @@ constexpr std::int32_t noSystemError = 0;
 
 // The format wants extensions without their dot.
 const char* withoutDot (const char* extension) { return extension[0] == '.' ? extension + 1 : extension; }
-
-bool isFactoryPresetFile (const juce::File& file)
-{
-    return file.hasFileExtension (PresetLibrary::factoryPresetExtension)
-           && PresetLibrary::factoryPresetNames().contains (file.getFileNameWithoutExtension());
-}
 } // namespace
 
 const clap::preset_discovery_provider* ClapPresetProvider::create (const clap::preset_discovery_indexer& indexer,
@@ -57,8 +51,9 @@ bool ClapPresetProvider::init()
     if (! declareFileTypes())
         return false;
 
-    const auto folder = PresetLibrary().getFolder();
-    FactoryPresetInstaller::installMissingPresetsInto (folder);
+    const PresetLibrary library;
+    library.installFactoryPresetsInFolder();
+    const auto& folder = library.getFolder();
     if (! folder.isDirectory())
         return true;
 
@@ -99,12 +94,12 @@ bool ClapPresetProvider::describeFile (const juce::File& file, const clap::prese
         return false;
     }
 
-    if (! receiver.begin_preset (&receiver, file.getFileNameWithoutExtension().toRawUTF8(), nullptr))
+    if (! receiver.begin_preset (&receiver, PresetLibrary::presetNameOf (file).toRawUTF8(), nullptr))
         return true; // the indexer wants no more
 
     const clap::universal_plugin_id id { pluginAbi, plugin->id };
     receiver.add_plugin_id (&receiver, &id);
-    if (isFactoryPresetFile (file))
+    if (PresetLibrary::isFactoryPresetFile (file))
     {
         receiver.set_flags (&receiver, clap::PRESET_DISCOVERY_IS_FACTORY_CONTENT);
         receiver.add_creator (&receiver, plugin->vendor);

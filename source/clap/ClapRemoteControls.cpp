@@ -21,8 +21,8 @@ bool ClapRemoteControls::getPage (std::uint32_t index, clap::remote_controls_pag
     std::strncpy (page.section_name, sectionName, sizeof (page.section_name) - 1);
     std::strncpy (page.page_name, pageName, sizeof (page.page_name) - 1);
     page.page_id = pageId;
-    for (size_t i = 0; i < parameterIds.size(); ++i)
-        page.param_ids[i] = ClapParameterMap::idFor (parameterIds[i]);
+    for (size_t i = 0; i < parameters.size(); ++i)
+        page.param_ids[i] = ClapParameterMap::idFor (parameterEntry (parameters[i]).id);
     page.is_for_preset = false;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterTable.h"
 #include "abi/ClapExtensions.h"
 
 #include <array>
@@ -12,8 +13,9 @@
 class ClapRemoteControls
 {
 public:
-    static constexpr std::array<const char*, clap::remoteControlsPerPage> parameterIds {
-        "reverbSize", "reverbDecay", "reverbDampen", "preDelay", "lowPass", "width", "reverbMix", "delayMix",
+    static constexpr std::array<ParameterName, clap::remoteControlsPerPage> parameters {
+        LumaireVerbDSP::reverbSize, LumaireVerbDSP::reverbDecay, LumaireVerbDSP::reverbDampen, LumaireVerbDSP::preDelay,
+        LumaireVerbDSP::lowPass,    LumaireVerbDSP::width,       LumaireVerbDSP::reverbMix,    LumaireVerbDSP::delayMix,
     };
     static constexpr const char* sectionName = "Main";
     static constexpr const char* pageName = "Reverb";

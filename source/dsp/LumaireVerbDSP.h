@@ -44,6 +44,13 @@ public:
         reverbMix,
     };
 
+    // The slider inputs' names as text, by number (index 0 is input 1): what
+    // a table of the engine's inputs checks itself against.
+    static constexpr std::array<const char*, numSliderInputs> sliderInputNames {
+        "chorusLevel", "delayMix",     "delayTime", "delayFeedback", "chorusEQ", "reverbType", "reverbSize",
+        "reverbDecay", "reverbDampen", "preDelay",  "highPass",      "lowPass",  "width",      "reverbMix",
+    };
+
     static constexpr std::array<double, numSliderInputs> builtInDefaults {
         45.0, 30.0, 375.0, 26.0, 50.0, 0.0, 75.0, 65.0, 25.0, 0.0, 140.0, 10.0, 100.0, 50.0,
     };

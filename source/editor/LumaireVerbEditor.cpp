@@ -73,31 +73,32 @@ const juce::Rectangle<int> reverbTypeBounds { 382, 183, 160, 20 };
 const juce::Rectangle<int> reverbDivider { 20, 336, 524, 1 };
 } // namespace
 
+// Each knob shows the parameter it names, with the decimals of the
+// parameter's own value text.
 struct LumaireVerbEditor::KnobPlacement
 {
     SMKnob LumaireVerbEditor::*knob;
     const char* caption;
-    const char* parameterID;
-    int decimals;
+    ParameterName parameter;
     juce::Rectangle<int> bounds;
 };
 
 const std::array<LumaireVerbEditor::KnobPlacement, 13>& LumaireVerbEditor::knobTable()
 {
     static const std::array<KnobPlacement, 13> table { {
-        { &LumaireVerbEditor::knobChorusLevel, "LEVEL", "chorusLevel", 0, { 6, 67, 92, 100 } },
-        { &LumaireVerbEditor::knobChorusEQ, "EQ", "chorusEQ", 0, { 94, 67, 92, 100 } },
-        { &LumaireVerbEditor::knobDelayTime, "TIME", "delayTime", 0, { 206, 67, 92, 100 } },
-        { &LumaireVerbEditor::knobDelayFeedback, "FEEDBACK", "delayFeedback", 0, { 326, 67, 92, 100 } },
-        { &LumaireVerbEditor::knobDelayMix, "MIX", "delayMix", 0, { 446, 67, 92, 100 } },
-        { &LumaireVerbEditor::knobReverbSize, "SIZE", "reverbSize", 0, { 30, 222, 92, 100 } },
-        { &LumaireVerbEditor::knobReverbDecay, "DECAY", "reverbDecay", 0, { 166, 222, 92, 100 } },
-        { &LumaireVerbEditor::knobReverbDampen, "DAMPEN", "reverbDampen", 0, { 302, 222, 92, 100 } },
-        { &LumaireVerbEditor::knobPreDelay, "PRE-DELAY", "preDelay", 1, { 438, 222, 92, 100 } },
-        { &LumaireVerbEditor::knobHighPass, "HI PASS", "highPass", 0, { 30, 350, 92, 100 } },
-        { &LumaireVerbEditor::knobLowPass, "LO PASS", "lowPass", 1, { 166, 350, 92, 100 } },
-        { &LumaireVerbEditor::knobWidth, "WIDTH", "width", 0, { 302, 350, 92, 100 } },
-        { &LumaireVerbEditor::knobReverbMix, "MIX", "reverbMix", 0, { 438, 350, 92, 100 } },
+        { &LumaireVerbEditor::knobChorusLevel, "LEVEL", LumaireVerbDSP::chorusLevel, { 6, 67, 92, 100 } },
+        { &LumaireVerbEditor::knobChorusEQ, "EQ", LumaireVerbDSP::chorusEQ, { 94, 67, 92, 100 } },
+        { &LumaireVerbEditor::knobDelayTime, "TIME", LumaireVerbDSP::delayTime, { 206, 67, 92, 100 } },
+        { &LumaireVerbEditor::knobDelayFeedback, "FEEDBACK", LumaireVerbDSP::delayFeedback, { 326, 67, 92, 100 } },
+        { &LumaireVerbEditor::knobDelayMix, "MIX", LumaireVerbDSP::delayMix, { 446, 67, 92, 100 } },
+        { &LumaireVerbEditor::knobReverbSize, "SIZE", LumaireVerbDSP::reverbSize, { 30, 222, 92, 100 } },
+        { &LumaireVerbEditor::knobReverbDecay, "DECAY", LumaireVerbDSP::reverbDecay, { 166, 222, 92, 100 } },
+        { &LumaireVerbEditor::knobReverbDampen, "DAMPEN", LumaireVerbDSP::reverbDampen, { 302, 222, 92, 100 } },
+        { &LumaireVerbEditor::knobPreDelay, "PRE-DELAY", LumaireVerbDSP::preDelay, { 438, 222, 92, 100 } },
+        { &LumaireVerbEditor::knobHighPass, "HI PASS", LumaireVerbDSP::highPass, { 30, 350, 92, 100 } },
+        { &LumaireVerbEditor::knobLowPass, "LO PASS", LumaireVerbDSP::lowPass, { 166, 350, 92, 100 } },
+        { &LumaireVerbEditor::knobWidth, "WIDTH", LumaireVerbDSP::width, { 302, 350, 92, 100 } },
+        { &LumaireVerbEditor::knobReverbMix, "MIX", LumaireVerbDSP::reverbMix, { 438, 350, 92, 100 } },
     } };
     return table;
 }
@@ -115,12 +116,16 @@ LumaireVerbEditor::LumaireVerbEditor (LumaireVerbProcessor& p)
     presetsButton.onClick = [this] { togglePresets(); };
     addAndMakeVisible (presetsButton);
 
-    presetPanel.init (processorRef.parameters, PresetLibrary().getFolder(), PresetLibrary::factoryPresetNames());
+    presetPanel.init (processorRef.parameters, PresetLibrary().getFolder(), PresetLibrary::factoryPresetNames(),
+                      processorRef.getLoadedPreset());
     addChildComponent (presetPanel);
 
     const auto& knobs = knobTable();
     const auto initKnob = [this] (const KnobPlacement& k)
-    { (this->*k.knob).init (k.caption, processorRef.parameters, k.parameterID, k.decimals); };
+    {
+        const auto& entry = parameterEntry (k.parameter);
+        (this->*k.knob).init (k.caption, processorRef.parameters, entry.id, entry.decimals());
+    };
 
     for (size_t i = 0; i < chorusAndDelayKnobs; ++i)
         initKnob (knobs[i]);
@@ -130,7 +135,7 @@ LumaireVerbEditor::LumaireVerbEditor (LumaireVerbProcessor& p)
         reverbTypeBox.addItem (juce::String (name).toUpperCase(), itemID++);
     reverbTypeBox.setLookAndFeel (&laf);
     reverbTypeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        processorRef.parameters, "reverbType", reverbTypeBox);
+        processorRef.parameters, parameterEntry (LumaireVerbDSP::reverbType).id, reverbTypeBox);
 
     for (size_t i = chorusAndDelayKnobs; i < knobs.size(); ++i)
         initKnob (knobs[i]);

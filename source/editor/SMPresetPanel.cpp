@@ -22,11 +22,19 @@ constexpr int refusedNameMilliseconds = 900;
 } // namespace
 
 SMPresetPanel::SMPresetPanel() = default;
-SMPresetPanel::~SMPresetPanel() = default;
 
-void SMPresetPanel::init (juce::AudioProcessorValueTreeState& state, const juce::File& folder, const juce::StringArray& names)
+SMPresetPanel::~SMPresetPanel()
+{
+    folderWatch.stop();
+    if (loadedPreset != nullptr)
+        loadedPreset->removeChangeListener (this);
+}
+
+void SMPresetPanel::init (juce::AudioProcessorValueTreeState& state, const juce::File& folder, const juce::StringArray& names,
+                          LoadedPreset& loaded)
 {
     apvts = &state;
+    loadedPreset = &loaded;
     library = PresetLibrary (folder);
     factoryNames = names;
 
@@ -52,6 +60,8 @@ void SMPresetPanel::init (juce::AudioProcessorValueTreeState& state, const juce:
     addAndMakeVisible (saveButton);
 
     refresh();
+    loadedPreset->addChangeListener (this);
+    followLoadedPreset();
 }
 
 void SMPresetPanel::refresh()
@@ -65,8 +75,65 @@ void SMPresetPanel::refresh()
     for (const auto& preset : library.userPresets())
         rows.add ({ preset.name, false, false });
 
+    selectedRow = highlighted.has_value() ? rowOf (*highlighted) : -1;
     listBox.updateContent();
     listBox.repaint();
+}
+
+int SMPresetPanel::rowOf (const LoadedPreset::Preset& preset) const
+{
+    for (int row = 0; row < rows.size(); ++row)
+    {
+        const auto& entry = rows.getReference (row);
+        if (! entry.isHeader && entry.isFactory == preset.isFactory && entry.name == preset.name)
+            return row;
+    }
+    return -1;
+}
+
+void SMPresetPanel::highlight (const std::optional<LoadedPreset::Preset>& preset)
+{
+    highlighted = preset;
+    selectedRow = preset.has_value() ? rowOf (*preset) : -1;
+    if (selectedRow >= 0)
+        listBox.scrollToEnsureRowIsOnscreen (selectedRow);
+    listBox.repaint();
+}
+
+void SMPresetPanel::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    followLoadedPreset();
+}
+
+// Settings a host restored name no preset: the panel looks for the preset
+// they are, once, and tells the record what it found.
+void SMPresetPanel::followLoadedPreset()
+{
+    const auto loaded = loadedPreset->get();
+    switch (loaded.kind)
+    {
+        case LoadedPreset::State::Kind::none:
+            highlight (std::nullopt);
+            break;
+        case LoadedPreset::State::Kind::preset:
+            highlight (loaded.preset);
+            break;
+        case LoadedPreset::State::Kind::settingsOnly:
+        {
+            const auto found = library.findPresetHolding (*apvts);
+            loadedPreset->settingsFound (loaded.generation, found);
+            highlight (found);
+            break;
+        }
+    }
+}
+
+void SMPresetPanel::visibilityChanged()
+{
+    if (isVisible())
+        folderWatch.watch (library.getFolder());
+    else
+        folderWatch.stop();
 }
 
 int SMPresetPanel::getNumRows()
@@ -119,14 +186,12 @@ void SMPresetPanel::loadRow (int row)
             library.loadUserPreset (*apvts, entry.name);
     }
 
+    const LoadedPreset::Preset preset { entry.name, entry.isFactory };
+    highlighted = preset;
     selectedRow = row;
     listBox.repaint();
-}
-
-void SMPresetPanel::applyXml (const juce::String& xmlText)
-{
-    if (apvts != nullptr)
-        PresetLibrary::applyDocument (*apvts, xmlText);
+    if (loadedPreset != nullptr)
+        loadedPreset->presetLoaded (preset);
 }
 
 void SMPresetPanel::save()
@@ -146,24 +211,15 @@ void SMPresetPanel::save()
     refresh();
 
     // Only a preset that was written is highlighted: a failed save must not
-    // look like a successful one over the old file of that name.
-    if (result == PresetLibrary::SaveResult::saved)
-        highlightUserPreset (name);
-    listBox.repaint();
-}
-
-void SMPresetPanel::highlightUserPreset (const juce::String& name)
-{
-    for (int row = 0; row < rows.size(); ++row)
+    // look like a successful one over the old file of that name. The saved
+    // preset is what the settings now are.
+    const LoadedPreset::Preset saved { name, false };
+    if (result == PresetLibrary::SaveResult::saved && rowOf (saved) >= 0)
     {
-        const auto& entry = rows.getReference (row);
-        if (! entry.isHeader && ! entry.isFactory && entry.name == name)
-        {
-            selectedRow = row;
-            listBox.scrollToEnsureRowIsOnscreen (row);
-            return;
-        }
+        highlight (saved);
+        loadedPreset->presetLoaded (saved);
     }
+    listBox.repaint();
 }
 
 // The field keeps the refused name and turns red for a moment.

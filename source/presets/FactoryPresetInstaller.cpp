@@ -5,6 +5,8 @@
 
 #include "BinaryData.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr const char* vendorFolderName = JucePlugin_Manufacturer;
@@ -14,12 +16,23 @@ constexpr size_t installBufferSize = 8192;
 
 const FactoryPresetInstaller::FactoryPresets& FactoryPresetInstaller::factoryPresets()
 {
-    static const FactoryPresets presets { {
-        { "Ambient Wash", BinaryData::Ambient_Wash_vstpreset, BinaryData::Ambient_Wash_vstpresetSize },
-        { "Guitar Starting Point", BinaryData::Guitar_Starting_Point_vstpreset, BinaryData::Guitar_Starting_Point_vstpresetSize },
-        { "Long Verb", BinaryData::Long_Verb_vstpreset, BinaryData::Long_Verb_vstpresetSize },
-        { "Sheltering Sky", BinaryData::Sheltering_Sky_vstpreset, BinaryData::Sheltering_Sky_vstpresetSize },
-    } };
+    static const FactoryPresets presets = []
+    {
+        FactoryPresets embedded;
+        for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+        {
+            const juce::String fileName (BinaryData::originalFilenames[i]);
+            if (! fileName.endsWith (PresetFiles::factoryPresetExtension))
+                continue;
+
+            int size = 0;
+            const auto* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
+            embedded.push_back ({ fileName.dropLastCharacters ((int) std::strlen (PresetFiles::factoryPresetExtension))
+                                      .replaceCharacter ('_', ' '),
+                                  data, size });
+        }
+        return embedded;
+    }();
     return presets;
 }
 
@@ -54,7 +67,7 @@ void FactoryPresetInstaller::installMissingPresetsInto (const juce::File& folder
 
     for (const auto& preset : factoryPresets())
     {
-        const auto target = folder.getChildFile (juce::String (preset.displayName) + PresetFiles::factoryPresetExtension);
+        const auto target = folder.getChildFile (preset.displayName + PresetFiles::factoryPresetExtension);
         if (! target.exists())
             AtomicFile::write (target, preset.data, (size_t) preset.size, installBufferSize);
     }

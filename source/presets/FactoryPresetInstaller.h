@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include <array>
+#include <vector>
 
 // Puts the embedded factory presets on disk where hosts and the preset
 // browser look for them. A file that already exists (or anything else at its
@@ -12,12 +12,15 @@ class FactoryPresetInstaller
 public:
     struct FactoryPreset
     {
-        const char* displayName;
+        juce::String displayName;
         const char* data;
         int size;
     };
 
-    using FactoryPresets = std::array<FactoryPreset, 4>;
+    // The embedded ".vstpreset" resources, in the order the build embedded
+    // them (LUMAIRE_FACTORY_PRESETS), each named by its file name with
+    // blanks for underscores.
+    using FactoryPresets = std::vector<FactoryPreset>;
     static const FactoryPresets& factoryPresets();
 
     // <user application data>/Audio/Presets/<vendor>/<plug-in>

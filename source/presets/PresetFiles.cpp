@@ -1,17 +1,13 @@
 #include "PresetFiles.h"
 
 #include "StateDocumentParser.h"
+#include "VstPresetFile.h"
 
 #include <sys/stat.h>
-
-#include <algorithm>
-#include <cstring>
-#include <vector>
 
 namespace
 {
 constexpr size_t maxFileNameBytes = 255;
-const char xmlDeclarationStart[] = "<?xml";
 
 bool isRegularFileWithinLimit (const juce::File& file)
 {
@@ -64,25 +60,7 @@ std::optional<juce::String> PresetFiles::readFactoryPreset (const juce::File& fi
     const auto data = readBounded (file);
     if (! data.has_value())
         return std::nullopt;
-    return documentInFactoryData (data->getData(), data->getSize());
-}
-
-std::optional<juce::String> PresetFiles::documentInFactoryData (const void* data, size_t size)
-{
-    const auto declarationLength = std::strlen (xmlDeclarationStart);
-    if (data == nullptr || size <= declarationLength)
-        return std::nullopt;
-
-    const auto* begin = static_cast<const unsigned char*> (data);
-    const auto* end = begin + size;
-    const auto* start = std::search (begin, end, xmlDeclarationStart, xmlDeclarationStart + declarationLength);
-    if (start == end)
-        return std::nullopt;
-
-    const auto* stop = std::find (start, end, (unsigned char) 0);
-    std::vector<juce::juce_wchar> characters (start, stop);
-    characters.push_back (0);
-    return juce::String (juce::CharPointer_UTF32 (characters.data()));
+    return VstPresetFile::stateDocument (data->getData(), data->getSize());
 }
 
 std::unique_ptr<juce::XmlElement> PresetFiles::parseDocument (const juce::String& text)

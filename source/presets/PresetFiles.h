@@ -19,12 +19,8 @@ public:
     // The user preset file as text (a byte-order mark is honoured).
     static std::optional<juce::String> readUserPreset (const juce::File&);
 
-    // The state document inside a factory preset file.
+    // The state document inside a factory preset file (VstPresetFile).
     static std::optional<juce::String> readFactoryPreset (const juce::File&);
-
-    // From the first "<?xml" up to the first zero byte or the end, each byte
-    // one character of the same code.
-    static std::optional<juce::String> documentInFactoryData (const void* data, size_t size);
 
     // The document's root element, or nothing for text that is not XML or
     // that no preset could be (StateDocumentParser says which, among them

@@ -1,9 +1,11 @@
 #include "PresetLibrary.h"
 
 #include "AtomicFile.h"
+#include "ParameterTable.h"
 #include "PluginState.h"
 #include "PresetFiles.h"
 #include "StateDocumentParser.h"
+#include "VstPresetFile.h"
 
 namespace
 {
@@ -14,7 +16,7 @@ std::optional<juce::String> embeddedDocument (const juce::String& name)
 {
     for (const auto& preset : PresetLibrary::factoryPresets())
         if (name == preset.displayName)
-            return PresetFiles::documentInFactoryData (preset.data, (size_t) preset.size);
+            return VstPresetFile::stateDocument (preset.data, (size_t) preset.size);
     return std::nullopt;
 }
 
@@ -49,7 +51,7 @@ std::vector<PresetLibrary::UserPreset> PresetLibrary::userPresets() const
     std::vector<UserPreset> presets;
     if (folder.isDirectory())
         for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + userPresetExtension))
-            presets.push_back ({ file.getFileNameWithoutExtension(), file });
+            presets.push_back ({ presetNameOf (file), file });
     return presets;
 }
 
@@ -57,10 +59,15 @@ std::vector<PresetLibrary::UserPreset> PresetLibrary::userPresets() const
 // unreadable or holds no document, the embedded copy gives the same values.
 bool PresetLibrary::loadFactoryPreset (juce::AudioProcessorValueTreeState& tree, const juce::String& name) const
 {
+    return applyIfFound (tree, readFactoryDocument (name));
+}
+
+std::optional<juce::String> PresetLibrary::readFactoryDocument (const juce::String& name) const
+{
     auto text = PresetFiles::readFactoryPreset (folder.getChildFile (name + factoryPresetExtension));
     if (! text.has_value())
         text = embeddedDocument (name);
-    return applyIfFound (tree, text);
+    return text;
 }
 
 bool PresetLibrary::loadUserPreset (juce::AudioProcessorValueTreeState& tree, const juce::String& name) const
@@ -93,6 +100,58 @@ bool PresetLibrary::loadEmbeddedFactoryPreset (juce::AudioProcessorValueTreeStat
     return applyIfFound (tree, embeddedDocument (name));
 }
 
+std::optional<LoadedPreset::Preset> PresetLibrary::findPresetHolding (const juce::AudioProcessorValueTreeState& tree) const
+{
+    for (const auto& name : factoryPresetNames())
+        if (const auto text = readFactoryDocument (name); text.has_value() && wouldLeaveAsItIs (tree, *text))
+            return LoadedPreset::Preset { name, true };
+
+    for (const auto& preset : userPresets())
+        if (const auto text = PresetFiles::readUserPreset (preset.file); text.has_value() && wouldLeaveAsItIs (tree, *text))
+            return LoadedPreset::Preset { preset.name, false };
+
+    return std::nullopt;
+}
+
+// What applyDocument would do, worked out without doing it: every parameter
+// must receive a value, snapped as the parameter snaps it, equal to its own.
+bool PresetLibrary::wouldLeaveAsItIs (const juce::AudioProcessorValueTreeState& tree, const juce::String& xmlText)
+{
+    const auto document = PresetFiles::parseDocument (xmlText);
+    if (document == nullptr)
+        return false;
+
+    const bool setsNamedParameters = document->getTagName() == PluginState::treeType;
+    if (! setsNamedParameters
+        && ! (document->getTagName().equalsIgnoreCase (tree.state.getType().toString()) && PluginState::canApply (tree, *document)))
+        return false;
+
+    for (const auto& entry : parameterTable)
+    {
+        const auto* parameter = tree.getParameter (entry.id);
+        std::optional<float> given;
+        if (! setsNamedParameters)
+            given = entry.defaultValue; // a replaced state returns what it does not name to its default
+
+        for (const auto* child : document->getChildIterator())
+        {
+            if (child->getStringAttribute (idAttribute) != entry.id)
+                continue;
+            const auto stored = StateDocumentParser::readParameterValue (child->getStringAttribute (valueAttribute));
+            if (stored.reading != StateDocumentParser::ValueReading::unusable)
+                given = stored.value;
+            if (! setsNamedParameters)
+                break; // the tree takes a replaced state's first child of each ID
+        }
+
+        if (! given.has_value()
+            || ! juce::exactlyEqual (parameter->convertFrom0to1 (parameter->convertTo0to1 (*given)),
+                                     tree.getRawParameterValue (entry.id)->load()))
+            return false;
+    }
+    return true;
+}
+
 void PresetLibrary::applyDocument (juce::AudioProcessorValueTreeState& tree, const juce::String& xmlText)
 {
     const auto document = PresetFiles::parseDocument (xmlText);
@@ -106,9 +165,10 @@ void PresetLibrary::applyDocument (juce::AudioProcessorValueTreeState& tree, con
 }
 
 // Each value reaches the host as a knob turn does, inside a gesture, so that
-// hosts record a preset load in their undo history and automation. A value
-// that is not a finite number, or whose exponent is too long for the number
-// reader, is skipped like an unknown ID: it would otherwise reach the engine.
+// hosts record a preset load in their undo history and automation. Text that
+// is not a number reads as the framework reads it (a missing value as 0); a
+// value no parameter can take is skipped like an unknown ID: it would
+// otherwise reach the engine.
 void PresetLibrary::setParametersFrom (juce::AudioProcessorValueTreeState& tree, const juce::XmlElement& document)
 {
     for (const auto* child : document.getChildIterator())
@@ -117,16 +177,12 @@ void PresetLibrary::setParametersFrom (juce::AudioProcessorValueTreeState& tree,
         if (parameter == nullptr)
             continue;
 
-        const auto text = child->getStringAttribute (valueAttribute);
-        if (! StateDocumentParser::hasReadableExponent (text))
-            continue;
-
-        const auto value = (float) text.getDoubleValue();
-        if (! std::isfinite (value))
+        const auto stored = StateDocumentParser::readParameterValue (child->getStringAttribute (valueAttribute));
+        if (stored.reading == StateDocumentParser::ValueReading::unusable)
             continue;
 
         parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (stored.value));
         parameter->endChangeGesture();
     }
 }
@@ -162,4 +218,19 @@ bool PresetLibrary::isSafeName (const juce::String& name)
 void PresetLibrary::installFactoryPresets()
 {
     FactoryPresetInstaller::installMissingPresets();
+}
+
+void PresetLibrary::installFactoryPresetsInFolder() const
+{
+    FactoryPresetInstaller::installMissingPresetsInto (folder);
+}
+
+bool PresetLibrary::isFactoryPresetFile (const juce::File& file)
+{
+    return file.hasFileExtension (factoryPresetExtension) && factoryPresetNames().contains (presetNameOf (file));
+}
+
+juce::String PresetLibrary::presetNameOf (const juce::File& file)
+{
+    return file.getFileNameWithoutExtension();
 }

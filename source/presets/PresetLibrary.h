@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FactoryPresetInstaller.h"
+#include "LoadedPreset.h"
 #include "PresetFiles.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -62,6 +63,14 @@ public:
     // The embedded copy only, whatever the folders hold.
     static bool loadEmbeddedFactoryPreset (juce::AudioProcessorValueTreeState&, const juce::String& name);
 
+    // The preset whose values the tree holds now, factory presets first,
+    // each read as a load reads it: what a host loaded when it restored
+    // settings rather than loading a preset by name. A preset counts only
+    // where loading it would give every parameter the value it has, and
+    // gives each one a value (a document naming only some parameters
+    // changes only those, so it is no set of settings of its own).
+    std::optional<LoadedPreset::Preset> findPresetHolding (const juce::AudioProcessorValueTreeState&) const;
+
     // Applies a state document: a "Parameters" root sets the parameters it
     // names, each as a knob turn would; a root differing from the tree's type
     // only in letter case replaces the whole state; anything else is ignored.
@@ -82,11 +91,22 @@ public:
     // the browser's folder; what exists is never touched.
     static void installFactoryPresets();
 
+    // Puts missing factory preset files into this library's folder, which it
+    // creates when missing.
+    void installFactoryPresetsInFolder() const;
+
+    // Whether a file is one of the factory presets' ".vstpreset" files, by
+    // its name; and the name of the preset a file holds, as lists show it.
+    static bool isFactoryPresetFile (const juce::File&);
+    static juce::String presetNameOf (const juce::File&);
+
 private:
     // The document in a preset file: ".vstpreset" files are read as factory
     // files, anything else as a user preset.
     static std::optional<juce::String> readPresetFile (const juce::File&);
     static void setParametersFrom (juce::AudioProcessorValueTreeState&, const juce::XmlElement& document);
+    std::optional<juce::String> readFactoryDocument (const juce::String& name) const;
+    static bool wouldLeaveAsItIs (const juce::AudioProcessorValueTreeState&, const juce::String& xmlText);
 
     juce::File folder;
 };

@@ -1,41 +1,54 @@
 #include "VstPresetFile.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace
 {
-constexpr int listOffsetField = 40;
-constexpr int listEntrySize = 20; // id (4), offset (8), size (8)
-
-juce::int64 readInt64 (const char* bytes)
-{
-    return (juce::int64) juce::ByteOrder::littleEndianInt64 (bytes);
-}
+const char xmlDeclarationStart[] = "<?xml";
+constexpr juce::uint32 stateBlobMagic = 0x21324356; // "VC2!"
+constexpr size_t blobHeaderSize = 8;                // the magic number, then the text's length
 } // namespace
 
-juce::MemoryBlock VstPresetFile::componentState (const void* data, size_t size)
+std::optional<VstPresetFile::Span> VstPresetFile::findDocument (const void* data, size_t size)
 {
-    const auto* bytes = static_cast<const char*> (data);
-    const auto total = (juce::int64) size;
-    if (bytes == nullptr || total < headerSize || std::memcmp (bytes, "VST3", 4) != 0)
+    const auto declarationLength = std::strlen (xmlDeclarationStart);
+    if (data == nullptr || size <= declarationLength)
+        return std::nullopt;
+
+    const auto* begin = static_cast<const unsigned char*> (data);
+    const auto* end = begin + size;
+    const auto* start = std::search (begin, end, xmlDeclarationStart, xmlDeclarationStart + declarationLength);
+    if (start == end)
+        return std::nullopt;
+
+    const auto* stop = std::find (start, end, (unsigned char) 0);
+    return Span { (size_t) (start - begin), (size_t) (stop - start) };
+}
+
+std::optional<juce::String> VstPresetFile::stateDocument (const void* data, size_t size)
+{
+    const auto document = findDocument (data, size);
+    if (! document.has_value())
+        return std::nullopt;
+
+    const auto* text = static_cast<const unsigned char*> (data) + document->start;
+    std::vector<juce::juce_wchar> characters (text, text + document->length);
+    characters.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (characters.data()));
+}
+
+juce::MemoryBlock VstPresetFile::stateBlob (const void* data, size_t size)
+{
+    const auto document = findDocument (data, size);
+    if (! document.has_value() || document->start < blobHeaderSize || document->start + document->length >= size)
         return {};
 
-    const auto listOffset = readInt64 (bytes + listOffsetField);
-    if (listOffset < headerSize || listOffset > total - 8 || std::memcmp (bytes + listOffset, "List", 4) != 0)
+    const auto* blob = static_cast<const char*> (data) + document->start - blobHeaderSize;
+    if (juce::ByteOrder::littleEndianInt (blob) != stateBlobMagic
+        || juce::ByteOrder::littleEndianInt (blob + 4) != (juce::uint32) document->length)
         return {};
 
-    const auto entries = (juce::int64) juce::ByteOrder::littleEndianInt (bytes + listOffset + 4);
-    for (juce::int64 i = 0; i < entries; ++i)
-    {
-        const auto entry = listOffset + 8 + i * listEntrySize;
-        if (entry > total - listEntrySize)
-            break;
-        if (std::memcmp (bytes + entry, "Comp", 4) != 0)
-            continue;
-
-        const auto offset = readInt64 (bytes + entry + 4);
-        const auto chunkSize = readInt64 (bytes + entry + 12);
-        if (offset < 0 || chunkSize < 0 || offset > total || chunkSize > total - offset)
-            return {};
-        return juce::MemoryBlock (bytes + offset, (size_t) chunkSize);
-    }
-    return {};
+    return { blob, blobHeaderSize + document->length + 1 };
 }

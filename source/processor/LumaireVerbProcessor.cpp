@@ -141,9 +141,12 @@ void LumaireVerbProcessor::getStateInformation (juce::MemoryBlock& destData)
     PluginState::save (parameters, destData);
 }
 
+// Settings from the host (its session, its own preset menu, an LV2 preset)
+// name no preset; the preset column finds which one they are, if any.
 void LumaireVerbProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    PluginState::restore (parameters, data, sizeInBytes);
+    if (PluginState::restore (parameters, data, sizeInBytes))
+        loadedPreset.settingsRestored();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

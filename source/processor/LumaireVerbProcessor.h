@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoadedPreset.h"
 #include "LumaireVerbDSP.h"
 #include "ParameterTable.h"
 
@@ -47,6 +48,10 @@ public:
 
     const LumaireVerbDSP& getEngine() const noexcept { return dsp; }
 
+    // Which preset the settings were last loaded from, by the editor, a
+    // host's preset browser or a host restoring settings.
+    LoadedPreset& getLoadedPreset() noexcept { return loadedPreset; }
+
     juce::AudioProcessorValueTreeState parameters;
 
 private:
@@ -60,6 +65,8 @@ private:
     // The rate the engine was last prepared for, for the tail length, which
     // any thread may ask for.
     std::atomic<double> preparedSampleRate { engineRateAtConstruction };
+
+    LoadedPreset loadedPreset;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumaireVerbProcessor)
 };

@@ -6,21 +6,6 @@ namespace
 {
 const juce::Identifier paramIdAttribute { "id" };
 const juce::Identifier paramValueAttribute { "value" };
-
-// A value that the parameter tree would turn into garbage (NaN, infinity, or
-// text that is not a number) makes the whole document unusable.
-bool isFiniteDecimalNumber (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-    if (trimmed.isEmpty() || trimmed.containsAnyOf ("xXnNiI") // hex floats, nan, inf
-        || ! StateDocumentParser::hasReadableExponent (trimmed))
-        return false;
-
-    auto cursor = trimmed.getCharPointer();
-    const auto start = cursor;
-    const double value = juce::CharacterFunctions::readDoubleValue (cursor);
-    return cursor != start && cursor.isEmpty() && std::isfinite (value);
-}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> PluginState::createDocument (juce::AudioProcessorValueTreeState& parameters)
@@ -34,12 +19,14 @@ void PluginState::save (juce::AudioProcessorValueTreeState& parameters, juce::Me
         juce::AudioProcessor::copyXmlToBinary (*document, destData);
 }
 
-void PluginState::restore (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes)
+bool PluginState::restore (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes)
 {
-    if (auto document = StateDocumentParser::parseBlob (data, sizeInBytes))
-        applyXml (parameters, *document);
+    const auto document = StateDocumentParser::parseBlob (data, sizeInBytes);
+    return document != nullptr && applyXml (parameters, *document);
 }
 
+// A value that the parameter tree would turn into garbage (NaN, infinity, or
+// text that is not a number) makes the whole document unusable.
 bool PluginState::hasUsableValues (const juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& document)
 {
     for (const auto* child : document.getChildIterator())
@@ -48,18 +35,21 @@ bool PluginState::hasUsableValues (const juce::AudioProcessorValueTreeState& par
         if (parameters.getParameter (id) == nullptr || ! child->hasAttribute (paramValueAttribute))
             continue;
 
-        if (! isFiniteDecimalNumber (child->getStringAttribute (paramValueAttribute)))
+        const auto stored = StateDocumentParser::readParameterValue (child->getStringAttribute (paramValueAttribute));
+        if (stored.reading != StateDocumentParser::ValueReading::number)
             return false;
     }
     return true;
 }
 
+bool PluginState::canApply (const juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& document)
+{
+    return document.getTagName().equalsIgnoreCase (treeType) && hasUsableValues (parameters, document);
+}
+
 bool PluginState::applyXml (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& document)
 {
-    if (! document.getTagName().equalsIgnoreCase (treeType))
-        return false;
-
-    if (! hasUsableValues (parameters, document))
+    if (! canApply (parameters, document))
         return false;
 
     parameters.replaceState (juce::ValueTree::fromXml (document));

@@ -14,12 +14,16 @@ public:
     // Replaces the block's contents with the state blob of the current values.
     static void save (juce::AudioProcessorValueTreeState& parameters, juce::MemoryBlock& destData);
 
-    // Restores the values from a state blob; anything malformed is ignored.
-    static void restore (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes);
+    // Restores the values from a state blob; anything malformed is ignored
+    // (false: nothing changed).
+    static bool restore (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes);
 
     // Applies a state document; returns false and changes nothing when the
     // document is not a parameter state.
     static bool applyXml (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& document);
+
+    // Whether applyXml would apply the document.
+    static bool canApply (const juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& document);
 
     // The state document of the current values, as a user preset file holds it.
     static std::unique_ptr<juce::XmlElement> createDocument (juce::AudioProcessorValueTreeState& parameters);

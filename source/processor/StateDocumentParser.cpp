@@ -1,5 +1,6 @@
 #include "StateDocumentParser.h"
 
+#include <cmath>
 #include <cstring>
 
 std::unique_ptr<juce::XmlElement> StateDocumentParser::parse (const juce::String& text)
@@ -36,6 +37,27 @@ std::unique_ptr<juce::XmlElement> StateDocumentParser::parseBlob (const void* da
     return parse (juce::String::fromUTF8 (text, length));
 }
 
+StateDocumentParser::ParameterValue StateDocumentParser::readParameterValue (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    if (! hasReadableExponent (trimmed))
+        return { ValueReading::unusable, 0.0f };
+
+    const auto value = (float) trimmed.getDoubleValue();
+    if (! std::isfinite (value))
+        return { ValueReading::unusable, 0.0f };
+
+    // Hex floats, "nan" and "inf" are not what a writer of these documents
+    // writes, whatever the number reader makes of them.
+    auto cursor = trimmed.getCharPointer();
+    const auto start = cursor;
+    juce::CharacterFunctions::readDoubleValue (cursor);
+    const bool wholeNumber = cursor != start && cursor.isEmpty() && ! trimmed.containsAnyOf ("xXnNiI");
+    return { wholeNumber ? ValueReading::number : ValueReading::notANumber, value };
+}
+
+// The framework's number reader gathers the exponent in an int, which
+// overflows from ten digits on. No finite double needs more than three.
 bool StateDocumentParser::hasReadableExponent (const juce::String& number)
 {
     const auto exponentMark = number.indexOfAnyOf ("eE");

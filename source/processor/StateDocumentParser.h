@@ -39,14 +39,33 @@ public:
     // beyond the data is cut to the data.
     static std::unique_ptr<juce::XmlElement> parseBlob (const void* data, int sizeInBytes);
 
-    // Whether the framework's number reader can take the text without
-    // overflowing: it gathers the exponent in an int, which overflows from
-    // ten digits on. No finite double needs more than three.
-    static bool hasReadableExponent (const juce::String& number);
+    // How the text of a parameter's "value" attribute reads: as a decimal
+    // number and nothing else, as text that is not wholly a number (which
+    // the framework reads as its leading number, or 0), or as nothing a
+    // parameter can take: NaN, infinity, a number beyond the float range, or
+    // an exponent too long for the framework's number reader.
+    enum class ValueReading
+    {
+        number,
+        notANumber,
+        unusable
+    };
+
+    struct ParameterValue
+    {
+        ValueReading reading;
+        float value; // the value the framework reads; 0 when unusable
+    };
+
+    // The one judge of a stored parameter value: states refuse anything but
+    // a number, preset files read text as the framework does, and both
+    // refuse what is unusable.
+    static ParameterValue readParameterValue (const juce::String& text);
 
     static constexpr int maxElementTags = 256;
 
 private:
+    static bool hasReadableExponent (const juce::String& number);
     static bool isWellFormedUtf8 (const char* text, size_t length);
     static bool hasProcessingInstructionAfterDeclaration (const juce::String& text);
     static bool hasDocumentType (const juce::String& text);

@@ -5,9 +5,13 @@
 #include "AllocationCounting.h"
 #include "ClapPluginInstance.h"
 #include "ClapTestSupport.h"
+#include "PresetLibrary.h"
+#include "abi/ClapPresetDiscovery.h"
 #include "TestXParentWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -190,6 +194,70 @@ TEST (ClapAdapter, ProcessAllocatesNothing)
 
 //==============================================================================
 // Needs an X display; the test suite runs it under a virtual one.
+// What the host's preset browser loads is what the preset column then
+// highlights: a preset by its name, a file of the column's folder as its
+// row; a file from elsewhere, or a state the host loads, only as settings
+// whose preset the column finds by their values.
+TEST (ClapAdapter, HostPresetLoadsAreWhatThePresetColumnShows)
+{
+    InProcessPlugin hosted;
+    auto& processor = *static_cast<LumaireVerbProcessor*> (hosted.processor);
+    const auto* presetLoad = extensionOf<clap::plugin_preset_load> (*hosted.plugin, clap::extPresetLoad);
+    const auto* state = extensionOf<clap::plugin_state> (*hosted.plugin, clap::extState);
+    ASSERT_NE (presetLoad, nullptr);
+
+    const PresetLibrary library;
+    ASSERT_EQ (library.saveUserPreset (processor.parameters, "Host Loaded"), PresetLibrary::SaveResult::saved);
+    const auto userFile = library.getFolder().getChildFile ("Host Loaded.preset").getFullPathName().toStdString();
+    const auto factoryFile = library.getFolder().getChildFile ("Sheltering Sky.vstpreset").getFullPathName().toStdString();
+    const auto elsewhere = juce::File::createTempFile (".preset");
+    ASSERT_TRUE (library.getFolder().getChildFile ("Host Loaded.preset").copyFileTo (elsewhere));
+    const auto elsewherePath = elsewhere.getFullPathName().toStdString();
+
+    using Kind = LoadedPreset::State::Kind;
+    const struct
+    {
+        const char* what;
+        std::function<bool()> load;
+        Kind kind;
+        LoadedPreset::Preset preset;
+    } cases[] = {
+        { "a factory preset by name",
+          [&] { return presetLoad->from_location (hosted.plugin, clap::PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, "Long Verb"); },
+          Kind::preset, { "Long Verb", true } },
+        { "a factory preset's file",
+          [&] { return presetLoad->from_location (hosted.plugin, clap::PRESET_DISCOVERY_LOCATION_FILE, factoryFile.c_str(), nullptr); },
+          Kind::preset, { "Sheltering Sky", true } },
+        { "a user preset's file",
+          [&] { return presetLoad->from_location (hosted.plugin, clap::PRESET_DISCOVERY_LOCATION_FILE, userFile.c_str(), nullptr); },
+          Kind::preset, { "Host Loaded", false } },
+        { "a preset file from elsewhere",
+          [&] { return presetLoad->from_location (hosted.plugin, clap::PRESET_DISCOVERY_LOCATION_FILE, elsewherePath.c_str(), nullptr); },
+          Kind::settingsOnly, {} },
+        { "a state",
+          [&]
+          {
+              juce::MemoryBlock blob;
+              processor.getStateInformation (blob);
+              TestInputStream stream ({ static_cast<const char*> (blob.getData()), static_cast<const char*> (blob.getData()) + blob.getSize() }, 4096);
+              return state->load (hosted.plugin, stream.get());
+          },
+          Kind::settingsOnly, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (c.load());
+        const auto loaded = processor.getLoadedPreset().get();
+        EXPECT_EQ (loaded.kind, c.kind);
+        if (c.kind == Kind::preset)
+            EXPECT_TRUE (loaded.preset == c.preset) << loaded.preset.name;
+    }
+
+    elsewhere.deleteFile();
+    library.getFolder().getChildFile ("Host Loaded.preset").deleteFile();
+}
+
 TEST (ClapEditor, EmbedsTheEditorAndFollowsItsSize)
 {
     if (std::getenv ("DISPLAY") == nullptr)

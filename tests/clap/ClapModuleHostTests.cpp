@@ -5,11 +5,13 @@
 #include "PresetLibrary.h"
 #include "ProcessorHarness.h"
 #include "TestPresetIndexer.h"
+#include "VstPresetFile.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -61,9 +63,9 @@ private:
 
 // One instance, initialised and given its main-thread callback as a host
 // does right after init.
-struct HostedPlugin
+struct LoadedClapPlugin
 {
-    explicit HostedPlugin (TestClapHost::Offers offers = {}) : host (offers)
+    explicit LoadedClapPlugin (TestClapHost::Offers offers = {}) : host (offers)
     {
         const auto& factory = ClapModuleEnvironment::factory();
         plugin = factory.create_plugin (&factory, &host.host, pluginId);
@@ -74,7 +76,7 @@ struct HostedPlugin
         state = extensionOf<clap::plugin_state> (*plugin, clap::extState);
     }
 
-    ~HostedPlugin()
+    ~LoadedClapPlugin()
     {
         plugin->deactivate (plugin);
         plugin->destroy (plugin);
@@ -106,14 +108,18 @@ struct HostedPlugin
     const clap::plugin_state* state = nullptr;
 };
 
-std::vector<char> componentChunkOfFactoryPreset (const char* fileName)
+// A factory preset file's state blob and everything after it in the file
+// (the VST 3 wrapper's data, the chunk list): a state with bytes after the
+// blob, as a VST 3 host hands the component state over.
+std::vector<char> stateFromFactoryPreset (const char* fileName)
 {
     juce::MemoryBlock preset;
     juce::File (LUMAIRE_RESOURCES_DIR).getChildFile (fileName).loadFileAsData (preset);
+    const auto blob = VstPresetFile::stateBlob (preset.getData(), preset.getSize());
     const auto* bytes = static_cast<const char*> (preset.getData());
-    // The component-state chunk starts at 48 and runs up to the chunk list.
-    const auto listOffset = (size_t) juce::ByteOrder::littleEndianInt64 (bytes + 40);
-    return { bytes + 48, bytes + listOffset };
+    const auto* end = bytes + preset.getSize();
+    const auto* blobBytes = static_cast<const char*> (blob.getData());
+    return { std::search (bytes, end, blobBytes, blobBytes + blob.getSize()), end };
 }
 } // namespace
 
@@ -188,7 +194,7 @@ TEST (ClapModule, InitAndDeinitAreCounted)
 
 TEST (ClapModule, PortsLatencyAndTail)
 {
-    HostedPlugin hosted;
+    LoadedClapPlugin hosted;
     const auto& plugin = *hosted.plugin;
 
     const auto* ports = extensionOf<clap::plugin_audio_ports> (plugin, clap::extAudioPorts);
@@ -229,7 +235,7 @@ TEST (ClapModule, PortsLatencyAndTail)
 // what the host was last told, the host hears of it once.
 TEST (ClapModule, TellsTheHostWhenTheTailChanges)
 {
-    HostedPlugin hosted;
+    LoadedClapPlugin hosted;
     hosted.activate();
     const auto* tail = extensionOf<clap::plugin_tail> (*hosted.plugin, clap::extTail);
     auto signal = StereoSignal::noise (256, 1);
@@ -250,7 +256,7 @@ TEST (ClapModule, TellsTheHostWhenTheTailChanges)
 
 TEST (ClapModule, TwoInstancesAtOnce)
 {
-    HostedPlugin first, second;
+    LoadedClapPlugin first, second;
     first.activate();
     second.activate (96000.0, 64);
 
@@ -269,7 +275,7 @@ TEST (ClapModule, TwoInstancesAtOnce)
 //==============================================================================
 TEST (ClapModule, DescribesTheFourteenParameters)
 {
-    HostedPlugin hosted;
+    LoadedClapPlugin hosted;
     const auto& plugin = *hosted.plugin;
     ASSERT_EQ (hosted.params->count (&plugin), (std::uint32_t) numParameters);
 
@@ -305,7 +311,7 @@ TEST (ClapModule, DescribesTheFourteenParameters)
 // was final find it under its draft id.
 TEST (ClapModule, OneRemoteControlsPageOfEightParameters)
 {
-    HostedPlugin hosted;
+    LoadedClapPlugin hosted;
     const auto& plugin = *hosted.plugin;
     std::map<clap::id, std::string> names;
     for (std::uint32_t i = 0; i < hosted.params->count (&plugin); ++i)
@@ -339,7 +345,7 @@ TEST (ClapModule, OneRemoteControlsPageOfEightParameters)
 
 TEST (ClapModule, ValueAndTextRoundTrip)
 {
-    HostedPlugin hosted;
+    LoadedClapPlugin hosted;
     const auto& plugin = *hosted.plugin;
 
     struct Case
@@ -389,7 +395,7 @@ TEST (ClapModule, ValueAndTextRoundTrip)
 //==============================================================================
 TEST (ClapModule, ParameterEventsTakeEffectAtTheirOffset)
 {
-    HostedPlugin hosted;
+    LoadedClapPlugin hosted;
     hosted.activate (48000.0, 512);
     LumaireVerbProcessor reference;
     reference.prepareToPlay (48000.0, 512);
@@ -422,7 +428,7 @@ TEST (ClapModule, NoiseThroughTheModuleEqualsTheProcessor)
 {
     constexpr double rate = 44100.0;
     constexpr std::uint32_t maxBlock = 1024;
-    HostedPlugin hosted;
+    LoadedClapPlugin hosted;
     hosted.activate (rate, maxBlock);
     LumaireVerbProcessor reference;
     reference.prepareToPlay (rate, (int) maxBlock);
@@ -460,7 +466,7 @@ TEST (ClapModule, ResetSoundsLikeAFreshInstance)
     const std::vector<HostValue> settings { { 0, "reverbMix", 90.0 }, { 0, "delayTime", 100.0 }, { 0, "reverbSize", 40.0 } };
     TestInputEvents in;
     TestOutputEvents out;
-    const auto play = [&] (HostedPlugin& hosted, StereoSignal& signal, bool withSettings)
+    const auto play = [&] (LoadedClapPlugin& hosted, StereoSignal& signal, bool withSettings)
     {
         for (size_t offset = 0; offset < signal.left.size(); offset += block)
         {
@@ -470,7 +476,7 @@ TEST (ClapModule, ResetSoundsLikeAFreshInstance)
     };
     const auto afterwards = StereoSignal::noise (40 * block, 8);
 
-    HostedPlugin used;
+    LoadedClapPlugin used;
     used.activate (48000.0, block);
     auto before = StereoSignal::noise (40 * block, 7);
     play (used, before, true);
@@ -483,7 +489,7 @@ TEST (ClapModule, ResetSoundsLikeAFreshInstance)
     auto afterReset = afterwards;
     play (used, afterReset, false);
 
-    HostedPlugin fresh;
+    LoadedClapPlugin fresh;
     fresh.activate (48000.0, block);
     auto expected = afterwards;
     play (fresh, expected, true);
@@ -492,7 +498,7 @@ TEST (ClapModule, ResetSoundsLikeAFreshInstance)
 
 TEST (ClapModule, RefusesToProcessWithoutStereoBuffersOrWhileInactive)
 {
-    HostedPlugin hosted;
+    LoadedClapPlugin hosted;
     auto signal = StereoSignal::noise (64, 5);
     TestInputEvents in;
     TestOutputEvents out;
@@ -514,7 +520,7 @@ TEST (ClapModule, RefusesToProcessWithoutStereoBuffersOrWhileInactive)
 //==============================================================================
 TEST (ClapModule, SavedStateIsExactlyTheProcessorsBlob)
 {
-    HostedPlugin hosted;
+    LoadedClapPlugin hosted;
     LumaireVerbProcessor reference;
     EXPECT_EQ (hosted.save(), blobOf (reference));
 
@@ -543,16 +549,16 @@ TEST (ClapModule, SavedStateIsExactlyTheProcessorsBlob)
 // hands out the stream.
 TEST (ClapModule, LoadsStateInPieces)
 {
-    const auto chunk = componentChunkOfFactoryPreset ("Sheltering_Sky.vstpreset");
+    const auto state = stateFromFactoryPreset ("Sheltering_Sky.vstpreset");
     LumaireVerbProcessor reference;
-    reference.setStateInformation (chunk.data(), (int) chunk.size());
+    reference.setStateInformation (state.data(), (int) state.size());
 
     for (const std::uint64_t piece : { 1u, 7u, 4096u })
     {
-        HostedPlugin hosted;
-        TestInputStream stream (chunk, piece);
+        LoadedClapPlugin hosted;
+        TestInputStream stream (state, piece);
         ASSERT_TRUE (hosted.state->load (hosted.plugin, stream.get())) << piece;
-        EXPECT_GE (stream.reads, (int) ((chunk.size() + piece - 1) / piece));
+        EXPECT_GE (stream.reads, (int) ((state.size() + piece - 1) / piece));
         for (const auto& entry : parameterTable)
             EXPECT_EQ (hosted.value (entry.id), reference.parameters.getRawParameterValue (entry.id)->load()) << entry.id;
         EXPECT_EQ (hosted.value ("width"), 150.0);
@@ -564,7 +570,7 @@ TEST (ClapModule, LoadsStateInPieces)
 
 TEST (ClapModule, BrokenStateChangesNothing)
 {
-    const auto chunk = componentChunkOfFactoryPreset ("Long_Verb.vstpreset");
+    const auto state = stateFromFactoryPreset ("Long_Verb.vstpreset");
     std::vector<char> garbage (700);
     for (size_t i = 0; i < garbage.size(); ++i)
         garbage[i] = (char) (i * 37 + 11);
@@ -576,16 +582,16 @@ TEST (ClapModule, BrokenStateChangesNothing)
         std::int64_t failAt;
     };
     const Case cases[] {
-        { "truncated", { chunk.begin(), chunk.begin() + 300 }, -1 },
+        { "truncated", { state.begin(), state.begin() + 300 }, -1 },
         { "garbage", garbage, -1 },
         { "empty", {}, -1 },
-        { "read error", chunk, 200 },
+        { "read error", state, 200 },
         { "text that is not UTF-8", { 'V', 'C', '2', '!', 4, 0, 0, 0, '<', 'P', '>', '\xff', 0 }, -1 },
     };
 
     for (const auto& c : cases)
     {
-        HostedPlugin hosted;
+        LoadedClapPlugin hosted;
         const auto before = hosted.save();
         TestInputStream stream (c.bytes, 64, c.failAt);
         EXPECT_FALSE (hosted.state->load (hosted.plugin, stream.get())) << c.what;
@@ -600,7 +606,7 @@ TEST (ClapModule, BrokenStateChangesNothing)
 // the main-thread callback they ask for, so a later save holds them.
 TEST (ClapModule, HostValuesReachTheMainThread)
 {
-    HostedPlugin hosted;
+    LoadedClapPlugin hosted;
     hosted.activate();
     const auto requestsBefore = hosted.host.callbackRequests;
 
@@ -620,7 +626,7 @@ TEST (ClapModule, EditorNeedsTheHostsTimers)
 {
     TestClapHost::Offers withoutTimers;
     withoutTimers.timers = false;
-    auto bare = std::make_unique<HostedPlugin> (withoutTimers);
+    auto bare = std::make_unique<LoadedClapPlugin> (withoutTimers);
     const auto* bareGui = extensionOf<clap::plugin_gui> (*bare->plugin, clap::extGui);
     ASSERT_NE (bareGui, nullptr);
     EXPECT_TRUE (bareGui->is_api_supported (bare->plugin, clap::windowApiX11, false)) << "a scan learns of the editor";
@@ -628,7 +634,7 @@ TEST (ClapModule, EditorNeedsTheHostsTimers)
 
     // The framework's descriptors are watched by one host at a time, the
     // first to come; when it goes, the next takes them over.
-    HostedPlugin full;
+    LoadedClapPlugin full;
     EXPECT_FALSE (bare->host.descriptors.empty());
     EXPECT_TRUE (full.host.descriptors.empty());
     bare.reset();
@@ -702,21 +708,13 @@ struct ProviderSession
     const clap::preset_discovery_provider* provider = nullptr;
 };
 
-std::map<std::string, double> parameterValues (HostedPlugin& hosted)
+// The values as the host reads them, through the parameters extension.
+harness::ParameterValues parameterValues (const LoadedClapPlugin& hosted)
 {
-    std::map<std::string, double> values;
-    for (const auto& entry : parameterTable)
-        values[entry.id] = hosted.value (entry.id);
-    return values;
+    return harness::valuesOf ([&hosted] (const char* id) { return hosted.value (id); });
 }
 
-std::map<std::string, double> parameterValues (LumaireVerbProcessor& processor)
-{
-    std::map<std::string, double> values;
-    for (const auto& entry : parameterTable)
-        values[entry.id] = processor.parameters.getRawParameterValue (entry.id)->load();
-    return values;
-}
+using harness::parameterValues;
 
 const std::vector<std::pair<std::string, std::string>> thisPlugin { { "clap", pluginId } };
 } // namespace
@@ -760,9 +758,10 @@ TEST (ClapPresetDiscovery, FactoryProviderAndTheFourFactoryPresets)
     const auto found = session.crawl (refused);
     EXPECT_TRUE (refused.empty());
     ASSERT_EQ (found.size(), 4u);
-    for (const char* name : { "Ambient Wash", "Guitar Starting Point", "Long Verb", "Sheltering Sky" })
+    for (const auto& factoryName : PresetLibrary::factoryPresetNames())
     {
-        const auto preset = found.find (std::string (name) + ".vstpreset");
+        const auto name = factoryName.toStdString();
+        const auto preset = found.find (name + ".vstpreset");
         ASSERT_NE (preset, found.end()) << name;
         EXPECT_EQ (preset->second.name, name);
         EXPECT_EQ (preset->second.loadKey, "") << "a file holds one preset";
@@ -803,7 +802,7 @@ TEST (ClapPresetDiscovery, FindsAndLoadsUserAndFactoryPresets)
     EXPECT_TRUE (saved.creators.empty());
 
     // Loaded by the host's browser, and by the plug-in's own for comparison.
-    HostedPlugin hosted;
+    LoadedClapPlugin hosted;
     for (const char* id : { clap::extPresetLoad, clap::extPresetLoadDraft })
         ASSERT_NE (extensionOf<clap::plugin_preset_load> (*hosted.plugin, id), nullptr) << id;
     const auto* presetLoad = extensionOf<clap::plugin_preset_load> (*hosted.plugin, clap::extPresetLoad);

@@ -6,6 +6,7 @@
 
 #include "ClapParameterMap.h"
 #include "LumaireVerbProcessor.h"
+#include "ProcessorHarness.h"
 #include "TestClapHost.h"
 
 #include <algorithm>
@@ -70,8 +71,7 @@ inline void processByHand (LumaireVerbProcessor& processor, StereoSignal& signal
     for (const auto& v : values)
     {
         render (std::min (std::max (v.time, position), frames));
-        auto* parameter = processor.parameters.getParameter (v.parameterId);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) v.value));
+        harness::setParameter (processor, v.parameterId, (float) v.value);
     }
     render (frames);
 }

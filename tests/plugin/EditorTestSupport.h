@@ -1,9 +1,37 @@
 #pragma once
 
+#include "FrameworkInternals.h"
 #include "LumaireVerbProcessor.h"
+#include "ProcessorHarness.h"
 #include "SMKnob.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+// Runs the framework's messages, as a host's run loop does between its own
+// work, until `done` holds (checked after each message) or the time is up.
+inline bool runMessagesUntil (const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds (5))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (! done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        if (! FrameworkInternals::dispatchNextPendingMessage())
+            juce::Thread::sleep (1);
+    }
+    return true;
+}
+
+// Runs every message waiting now, and those they post in turn.
+inline void runPendingMessages()
+{
+    while (FrameworkInternals::dispatchNextPendingMessage())
+    {
+    }
+}
 
 // A processor with its editor open, as a host has them while the window shows.
 struct OpenEditor
@@ -41,11 +69,7 @@ struct OpenEditor
 
     void clickPresets() const { presetsButton().onClick(); }
 
-    void setParameter (const char* id, float value)
-    {
-        auto* parameter = processor.parameters.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
+    void setParameter (const char* id, float value) { harness::setParameter (processor, id, value); }
 
     float value (const char* id) const { return processor.parameters.getRawParameterValue (id)->load(); }
 

@@ -1,17 +1,11 @@
 #include "FactoryPresetInstaller.h"
 #include "LumaireVerbProcessor.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct TemporaryFolder
-{
-    juce::File folder = juce::File::createTempFile ("presets");
-    TemporaryFolder() { folder.createDirectory(); }
-    ~TemporaryFolder() { folder.deleteRecursively(); }
-};
-
 juce::MemoryBlock contentsOf (const juce::File& file)
 {
     juce::MemoryBlock data;
@@ -73,7 +67,7 @@ TEST (FactoryPresetInstaller, EveryNewProcessorFillsBothPresetFolders)
 
     for (const auto& preset : FactoryPresetInstaller::factoryPresets())
     {
-        const auto name = juce::String (preset.displayName) + ".vstpreset";
+        const auto name = preset.displayName + ".vstpreset";
         EXPECT_TRUE (holdsPreset (factory.getChildFile (name), preset)) << name;
         EXPECT_TRUE (holdsPreset (browser.getChildFile (name), preset)) << name;
     }

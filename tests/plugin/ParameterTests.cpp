@@ -1,5 +1,6 @@
 #include "LumaireVerbProcessor.h"
 #include "ParameterPush.h"
+#include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -155,10 +156,7 @@ TEST_F (PushFixture, FullPushWritesEverythingWhateverWasPushedBefore)
 TEST (ParameterPush, PreparationEndsWithTheCurrentValuesInTheEngine)
 {
     LumaireVerbProcessor processor;
-    const auto set = [&] (const char* id, float value)
-    {
-        processor.parameters.getParameter (id)->setValueNotifyingHost (processor.parameters.getParameterRange (id).convertTo0to1 (value));
-    };
+    const auto set = [&] (const char* id, float value) { harness::setParameter (processor, id, value); };
 
     // A restored reverbMix of 0 must not be replaced by the engine's built-in 50.
     set ("reverbMix", 0.0f);

@@ -1,7 +1,8 @@
 #include "BinaryData.h"
 #include "LumaireVerbProcessor.h"
-#include "ParameterTable.h"
 #include "PresetLibrary.h"
+#include "ProcessorHarness.h"
+#include "TemporaryFolder.h"
 #include "VstPresetFile.h"
 
 #include <gtest/gtest.h>
@@ -11,53 +12,32 @@
 
 namespace
 {
-std::map<juce::String, float> valuesOf (LumaireVerbProcessor& processor)
-{
-    std::map<juce::String, float> values;
-    for (const auto& entry : parameterTable)
-        values[entry.id] = processor.parameters.getRawParameterValue (entry.id)->load();
-    return values;
-}
-
-void set (LumaireVerbProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
+using harness::parameterValues;
+using harness::setParameter;
 
 // A library on a folder of its own.
-struct LibraryFolder
+struct LibraryFolder : TemporaryFolder
 {
-    juce::File folder = juce::File::createTempFile ("preset-library");
     PresetLibrary library { folder };
-
-    LibraryFolder() { folder.createDirectory(); }
-    ~LibraryFolder() { folder.deleteRecursively(); }
-
-    juce::File write (const juce::String& name, const void* data, size_t size) const
-    {
-        const auto file = folder.getChildFile (name);
-        file.replaceWithData (data, size);
-        return file;
-    }
 };
 } // namespace
 
 // The embedded document, applied as the browser applies it, sets the values
-// a host gets when it restores the file's component chunk: the renderer's
-// road and the hosts' give the same preset.
-TEST (PresetLibrary, EmbeddedFactoryPresetsSetWhatTheirComponentChunkRestores)
+// a host gets when it restores the file's state blob: the renderer's road
+// and the hosts' give the same preset.
+TEST (PresetLibrary, EmbeddedFactoryPresetsSetWhatTheirStateBlobRestores)
 {
     for (const auto& preset : PresetLibrary::factoryPresets())
     {
         SCOPED_TRACE (preset.displayName);
         LumaireVerbProcessor restored, loaded;
-        const auto chunk = VstPresetFile::componentState (preset.data, (size_t) preset.size);
-        restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        const auto blob = VstPresetFile::stateBlob (preset.data, (size_t) preset.size);
+        ASSERT_FALSE (blob.isEmpty());
+        restored.setStateInformation (blob.getData(), (int) blob.getSize());
 
-        set (loaded, "reverbMix", 3.0f); // so that the load must change something
+        setParameter (loaded, "reverbMix", 3.0f); // so that the load must change something
         ASSERT_TRUE (PresetLibrary::loadEmbeddedFactoryPreset (loaded.parameters, preset.displayName));
-        EXPECT_EQ (valuesOf (loaded), valuesOf (restored));
+        EXPECT_EQ (parameterValues (loaded), parameterValues (restored));
     }
     LumaireVerbProcessor processor;
     EXPECT_FALSE (PresetLibrary::loadEmbeddedFactoryPreset (processor.parameters, "long verb"));
@@ -70,7 +50,7 @@ TEST (PresetLibrary, EachRoadReadsItsOwnSource)
 {
     LibraryFolder f;
     LumaireVerbProcessor editor;
-    set (editor, "reverbMix", 77.0f);
+    setParameter (editor, "reverbMix", 77.0f);
     ASSERT_TRUE (PresetLibrary::writeUserPresetFile (editor.parameters, f.folder.getChildFile ("edited.preset")));
     const auto editedText = f.folder.getChildFile ("edited.preset").loadFileAsString();
     // A factory file holds its document somewhere after a header, ended by a zero byte.
@@ -78,7 +58,7 @@ TEST (PresetLibrary, EachRoadReadsItsOwnSource)
     factoryFile.append (editedText.toRawUTF8(), editedText.getNumBytesAsUTF8());
     factoryFile.append ("\0trailing", 9);
     const auto longVerbFile = f.write ("Long Verb.vstpreset", factoryFile.getData(), factoryFile.getSize());
-    set (editor, "reverbMix", 12.0f);
+    setParameter (editor, "reverbMix", 12.0f);
     ASSERT_EQ (f.library.saveUserPreset (editor.parameters, "Mine"), PresetLibrary::SaveResult::saved);
     const auto mine = f.folder.getChildFile ("Mine.preset");
 
@@ -99,7 +79,7 @@ TEST (PresetLibrary, EachRoadReadsItsOwnSource)
     {
         SCOPED_TRACE (c.road);
         LumaireVerbProcessor processor;
-        set (processor, "reverbMix", 50.0f);
+        setParameter (processor, "reverbMix", 50.0f);
         EXPECT_TRUE (c.load (processor.parameters));
         EXPECT_EQ (processor.parameters.getRawParameterValue ("reverbMix")->load(), c.reverbMix);
     }
@@ -107,7 +87,7 @@ TEST (PresetLibrary, EachRoadReadsItsOwnSource)
     LumaireVerbProcessor untouched, defaults;
     EXPECT_FALSE (f.library.loadUserPreset (untouched.parameters, "Missing"));
     EXPECT_FALSE (PresetLibrary::loadPresetFile (untouched.parameters, f.folder.getChildFile ("Missing.vstpreset")));
-    EXPECT_EQ (valuesOf (untouched), valuesOf (defaults));
+    EXPECT_EQ (parameterValues (untouched), parameterValues (defaults));
 }
 
 // What a preset-discovery client enumerates: the factory presets with their
@@ -176,9 +156,9 @@ TEST (PresetLibrary, HoldsPresetOnlyWhereALoadWouldApplyOne)
         EXPECT_EQ (PresetLibrary::holdsPreset (file), c.holdsPreset) << c.name;
 
         LumaireVerbProcessor processor;
-        const auto before = valuesOf (processor);
+        const auto before = parameterValues (processor);
         PresetLibrary::loadPresetFile (processor.parameters, file);
-        EXPECT_EQ (valuesOf (processor) != before, c.holdsPreset) << c.name << ": the load agrees";
+        EXPECT_EQ (parameterValues (processor) != before, c.holdsPreset) << c.name << ": the load agrees";
     }
     EXPECT_FALSE (PresetLibrary::holdsPreset (f.folder)) << "a folder";
     EXPECT_FALSE (PresetLibrary::holdsPreset (f.folder.getChildFile ("Missing.preset")));

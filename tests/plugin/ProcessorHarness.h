@@ -1,18 +1,51 @@
 #pragma once
 
-// Drives the real processor the way a host does, for the processor tests.
+// Drives the real processor the way a host does, for the tests of the
+// processor, its presets, its editor and its formats.
 
 #include "LumaireVerbProcessor.h"
+#include "ParameterTable.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace harness
 {
 // Sets a parameter to a value in its own units, as a host's automation does.
+inline void setParameter (juce::AudioProcessorValueTreeState& tree, const char* id, float value)
+{
+    auto* parameter = tree.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
 inline void setParameter (LumaireVerbProcessor& processor, const char* id, float value)
 {
-    processor.parameters.getParameter (id)->setValueNotifyingHost (
-        processor.parameters.getParameterRange (id).convertTo0to1 (value));
+    setParameter (processor.parameters, id, value);
+}
+
+// Every parameter's value in its own units, by parameter ID: the settings as
+// one thing to compare.
+using ParameterValues = std::map<std::string, double>;
+
+// As `valueOf (id)` reads each one, from wherever it reads them.
+template <typename ValueOf>
+ParameterValues valuesOf (ValueOf&& valueOf)
+{
+    ParameterValues values;
+    for (const auto& entry : parameterTable)
+        values[entry.id] = (double) valueOf (entry.id);
+    return values;
+}
+
+inline ParameterValues parameterValues (const juce::AudioProcessorValueTreeState& tree)
+{
+    return valuesOf ([&tree] (const char* id) { return tree.getRawParameterValue (id)->load(); });
+}
+
+inline ParameterValues parameterValues (const LumaireVerbProcessor& processor)
+{
+    return parameterValues (processor.parameters);
 }
 
 // Runs `blocks` stereo blocks through the processor, sample n of channel ch

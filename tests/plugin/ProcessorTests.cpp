@@ -40,10 +40,7 @@ TEST (Processor, AnswersTheHost)
 TEST (Processor, TailLengthFollowsTheSettingsAndTheRate)
 {
     LumaireVerbProcessor processor;
-    const auto set = [&] (const char* id, float value) {
-        processor.parameters.getParameter (id)->setValueNotifyingHost (
-            processor.parameters.getParameterRange (id).convertTo0to1 (value));
-    };
+    const auto set = [&] (const char* id, float value) { harness::setParameter (processor, id, value); };
     processor.prepareToPlay (48000.0, 256);
     const double verbity2 = processor.getTailLengthSeconds();
     EXPECT_GE (verbity2, 6.0) << "longer than the decay's T30 at the defaults";

@@ -95,8 +95,7 @@ TEST (SMKnob, FollowsTheParameterOfItsLastInitAndNoneForAnUnknownID)
     EXPECT_EQ (tree.getRawParameterValue ("delayTime")->load(), 600.0f);
     EXPECT_EQ (tree.getRawParameterValue ("chorusLevel")->load(), 45.0f);
 
-    auto* chorusLevel = tree.getParameter ("chorusLevel");
-    chorusLevel->setValueNotifyingHost (chorusLevel->convertTo0to1 (80.0f));
+    harness::setParameter (tree, "chorusLevel", 80.0f);
     EXPECT_EQ (knob.slider.getValue(), 600.0);
 
     SMKnob unbound;

@@ -1,9 +1,10 @@
 #include "BinaryData.h"
 #include "EditorTestSupport.h"
 #include "FactoryPresetInstaller.h"
-#include "ParameterTable.h"
-#include "PresetFiles.h"
+#include "ProcessorHarness.h"
 #include "SMPresetPanel.h"
+#include "TemporaryFolder.h"
+#include "VstPresetFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,8 +13,6 @@
 
 namespace
 {
-const juce::StringArray factoryNames { "Ambient Wash", "Guitar Starting Point", "Long Verb", "Sheltering Sky" };
-
 std::string document (const std::string& paramElements, const std::string& root = "Parameters")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<" + root + ">\r\n" + paramElements + "</" + root + ">\r\n";
@@ -50,30 +49,21 @@ private:
 // nothing else writes beside it, and the processor it loads into.
 struct PresetBrowser
 {
-    juce::File root = juce::File::createTempFile ("preset-browser");
-    juce::File folder = root.getChildFile ("Lumaire Verb");
+    TemporaryFolder root;
+    juce::File folder = root.folder.getChildFile ("Lumaire Verb");
     LumaireVerbProcessor processor;
     SMPresetPanel panel;
 
     PresetBrowser()
     {
-        folder.createDirectory(); // with its parent
-        panel.init (processor.parameters, folder, factoryNames);
+        folder.createDirectory();
+        panel.init (processor.parameters, folder, PresetLibrary::factoryPresetNames(), processor.getLoadedPreset());
         panel.setSize (200, 468);
-    }
-
-    ~PresetBrowser()
-    {
-        folder.setReadOnly (false, true);
-        root.deleteRecursively();
     }
 
     void write (const juce::String& fileName, const std::string& text) const
     {
-        const auto file = folder.getChildFile (fileName);
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        out.write (text.data(), text.size());
+        root.write (folder.getChildFile (fileName).getRelativePathFrom (root.folder), text);
     }
 
     int rowOf (const juce::String& name, bool factory) const
@@ -112,19 +102,9 @@ struct PresetBrowser
 
     float value (const char* id) const { return processor.parameters.getRawParameterValue (id)->load(); }
 
-    void set (const char* id, float v)
-    {
-        auto* parameter = processor.parameters.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (v));
-    }
+    void set (const char* id, float v) { harness::setParameter (processor, id, v); }
 
-    std::map<juce::String, float> values() const
-    {
-        std::map<juce::String, float> all;
-        for (const auto& entry : parameterTable)
-            all[entry.id] = value (entry.id);
-        return all;
-    }
+    harness::ParameterValues values() const { return harness::parameterValues (processor); }
 
     juce::StringArray filesIn (const juce::File& dir) const
     {
@@ -151,13 +131,13 @@ std::string billionLaughs()
            "<PARAM id=\"reverbMix\" value=\"0\" note=\"&e9;\"/></Parameters>";
 }
 
-const juce::String longVerbDocument = *PresetFiles::documentInFactoryData (BinaryData::Long_Verb_vstpreset,
-                                                                           (size_t) BinaryData::Long_Verb_vstpresetSize);
+const juce::String longVerbDocument = *VstPresetFile::stateDocument (BinaryData::Long_Verb_vstpreset,
+                                                                      (size_t) BinaryData::Long_Verb_vstpresetSize);
 
-std::map<juce::String, float> longVerbValues()
+harness::ParameterValues longVerbValues()
 {
     PresetBrowser reference;
-    reference.panel.applyXml (longVerbDocument);
+    PresetLibrary::applyDocument (reference.processor.parameters, longVerbDocument);
     return reference.values();
 }
 } // namespace
@@ -171,7 +151,9 @@ TEST (SMPresetPanel, ListsTheFactoryPresetsThenTheUserPresetsOfTheFolder)
     browser.folder.getChildFile ("Folder.preset").getChildFile ("Inner.preset").create();
     browser.panel.refresh();
 
-    juce::StringArray expected { "FACTORY", "Ambient Wash", "Guitar Starting Point", "Long Verb", "Sheltering Sky", "USER" };
+    juce::StringArray expected { "FACTORY" };
+    expected.addArray (PresetLibrary::factoryPresetNames());
+    expected.add ("USER");
     for (const auto& file : browser.folder.findChildFiles (juce::File::findFiles, false, "*.preset"))
         expected.add (file.getFileNameWithoutExtension()); // the listing's own order, not sorted
 
@@ -237,7 +219,7 @@ TEST (SMPresetPanel, LoadsFactoryPresetsFromTheFolderOrElseFromTheEmbeddedCopy)
 
 TEST (SMPresetPanel, UserPresetDocumentsChangeWhatTheyNameAndNothingElse)
 {
-    const struct { const char* what; std::string text; std::map<juce::String, float> changed; } cases[] = {
+    const struct { const char* what; std::string text; harness::ParameterValues changed; } cases[] = {
         { "one PARAM", document (param ("reverbMix", "0.0")), { { "reverbMix", 0.0f } } },
         { "clamped and snapped", document (param ("chorusLevel", "500") + param ("highPass", "142") + param ("preDelay", "0.26")),
           { { "chorusLevel", 100.0f }, { "highPass", 140.0f }, { "preDelay", 0.3f } } },
@@ -482,4 +464,115 @@ TEST (SMPresetPanel, EditorColumnRereadsTheBrowserFolderOnEveryOpening)
     open.clickPresets();
     EXPECT_EQ (panel->getNumRows(), rowsBefore + 1);
     folder.getChildFile ("Fresh.preset").deleteFile();
+}
+
+namespace
+{
+juce::MemoryBlock stateOf (LumaireVerbProcessor& processor)
+{
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    return blob;
+}
+
+void restoreState (LumaireVerbProcessor& processor, const juce::MemoryBlock& blob)
+{
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+}
+} // namespace
+
+// The highlight shows what the settings were last loaded from, whichever
+// side loaded them: a click in the column, or a host restoring settings (its
+// own preset menu, an LV2 preset, a session), which names no preset, so the
+// settings' values tell which preset they are; none when they are no
+// preset's. A state the plug-in refuses loads nothing and changes nothing.
+TEST (SMPresetPanel, HighlightFollowsWhatWasLoadedFromAnySide)
+{
+    PresetBrowser browser;
+    browser.set ("reverbDecay", 33.0f);
+    browser.saveAs ("Mine");
+    const auto mine = stateOf (browser.processor);
+    browser.set ("reverbDecay", 34.0f);
+    const auto noPreset = stateOf (browser.processor);
+    const auto longVerb = VstPresetFile::stateBlob (BinaryData::Long_Verb_vstpreset, (size_t) BinaryData::Long_Verb_vstpresetSize);
+    const juce::MemoryBlock refused ("not a state", 11);
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> load;
+        int expectedRow; // -1: none
+    } steps[] = {
+        { "the column's own click", [&] { browser.load ("Sheltering Sky", true); }, browser.rowOf ("Sheltering Sky", true) },
+        { "the host restores a factory preset's state", [&] { restoreState (browser.processor, longVerb); }, browser.rowOf ("Long Verb", true) },
+        { "a state the plug-in refuses", [&] { restoreState (browser.processor, refused); }, browser.rowOf ("Long Verb", true) },
+        { "the host restores a user preset's values", [&] { restoreState (browser.processor, mine); }, browser.rowOf ("Mine", false) },
+        { "the host restores settings that are no preset", [&] { restoreState (browser.processor, noPreset); }, -1 },
+        { "the column's click again", [&] { browser.load ("Ambient Wash", true); }, browser.rowOf ("Ambient Wash", true) },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.load();
+        runPendingMessages();
+        EXPECT_EQ (browser.panel.getSelectedRow(), step.expectedRow);
+    }
+}
+
+// An editor opened after the host loaded a preset shows it at once, and so
+// does one opened again later.
+TEST (SMPresetPanel, EditorOpenedAfterAHostLoadShowsThePreset)
+{
+    OpenEditor open;
+    open.editor.reset(); // the window is closed while the host loads
+    restoreState (open.processor, VstPresetFile::stateBlob (BinaryData::Sheltering_Sky_vstpreset,
+                                                            (size_t) BinaryData::Sheltering_Sky_vstpresetSize));
+    runPendingMessages();
+
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        SCOPED_TRACE (opening);
+        open.reopen();
+        auto* panel = open.findChild<SMPresetPanel>();
+        ASSERT_NE (panel, nullptr);
+        open.clickPresets();
+        ASSERT_GE (panel->getSelectedRow(), 0);
+        EXPECT_EQ (panel->getRows()[panel->getSelectedRow()].name, "Sheltering Sky");
+        EXPECT_TRUE (panel->getRows()[panel->getSelectedRow()].isFactory);
+    }
+}
+
+// An open column lists what another instance saves into its folder, and
+// drops what is deleted there, without being closed and opened again; a
+// closed one watches nothing.
+TEST (SMPresetPanel, OpenColumnFollowsTheFolder)
+{
+    OpenEditor open;
+    auto* panel = open.findChild<SMPresetPanel>();
+    ASSERT_NE (panel, nullptr);
+    const PresetLibrary elsewhere; // another instance's library on the same folder
+    const auto lists = [panel] (const juce::String& name)
+    {
+        for (const auto& row : panel->getRows())
+            if (row.name == name && ! row.isFactory && ! row.isHeader)
+                return true;
+        return false;
+    };
+    elsewhere.getFolder().getChildFile ("From Elsewhere.preset").deleteFile();
+
+    EXPECT_FALSE (panel->isWatchingFolder()) << "closed";
+    open.clickPresets();
+    EXPECT_TRUE (panel->isWatchingFolder());
+    ASSERT_FALSE (lists ("From Elsewhere"));
+
+    LumaireVerbProcessor other;
+    harness::setParameter (other, "width", -20.0f);
+    ASSERT_EQ (elsewhere.saveUserPreset (other.parameters, "From Elsewhere"), PresetLibrary::SaveResult::saved);
+    EXPECT_TRUE (runMessagesUntil ([&] { return lists ("From Elsewhere"); })) << "a preset saved elsewhere appears";
+
+    elsewhere.getFolder().getChildFile ("From Elsewhere.preset").deleteFile();
+    EXPECT_TRUE (runMessagesUntil ([&] { return ! lists ("From Elsewhere"); })) << "a deleted one goes";
+
+    open.clickPresets();
+    EXPECT_FALSE (panel->isWatchingFolder());
 }

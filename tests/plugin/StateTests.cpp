@@ -3,6 +3,7 @@
 #include "LumaireVerbProcessor.h"
 #include "PluginState.h"
 #include "PresetLibrary.h"
+#include "ProcessorHarness.h"
 #include "StateDocumentParser.h"
 #include "VstPresetFile.h"
 
@@ -227,7 +228,7 @@ TEST (PluginState, RoundTripsBetweenInstancesByteForByte)
         { "preDelay", 10.6f }, { "lowPass", 8.3f }, { "width", -150.0f }, { "reverbType", 1.0f }, { "reverbMix", 0.0f },
     };
     for (const auto& s : settings)
-        first.parameters.getParameter (s.id)->setValueNotifyingHost (first.parameters.getParameterRange (s.id).convertTo0to1 (s.value));
+        harness::setParameter (first, s.id, s.value);
     const auto state = saved (first);
     const std::string text (static_cast<const char*> (state.getData()) + 8, state.getSize() - 9);
     EXPECT_NE (text.find ("<PARAM id=\"preDelay\" value=\"10.60000038146973\"/>"), std::string::npos) << text;
@@ -244,35 +245,48 @@ TEST (FactoryPresets, EmbeddedFilesHaveTheirSizesAndRestoreTheirValues)
 {
     // chorusLevel, chorusEQ, delayMix, delayTime, delayFeedback, reverbType, reverbSize,
     // reverbDecay, reverbDampen, preDelay, highPass, lowPass, width, reverbMix
-    const struct { int size; std::array<float, 14> values; } expected[] = {
+    const struct { int size; int textLength; std::array<float, 14> values; } expected[] = {
         // Ambient Wash stores width as 99.99999237060547, which snaps to 100.
-        { 730, { 56, 76, 42, 303, 46, 1, 80, 76, 30, 0, 140, 10, 100, 100 } },
-        { 727, { 0, 8, 18, 167, 24, 2, 40, 15, 20, 10.60000038146973f, 50, 10, 36, 16 } },
-        { 730, { 31, 62, 18, 348, 56, 0, 87, 72, 57, 8.800000190734863f, 300, 10, 36, 21 } },
-        { 743, { 88, 58, 31, 348, 72, 0, 87, 60, 25, 16.60000038146973f, 160, 8.300000190734863f, 150, 0 } },
+        { 730, 585, { 56, 76, 42, 303, 46, 1, 80, 76, 30, 0, 140, 10, 100, 100 } },
+        { 727, 582, { 0, 8, 18, 167, 24, 2, 40, 15, 20, 10.60000038146973f, 50, 10, 36, 16 } },
+        { 730, 585, { 31, 62, 18, 348, 56, 0, 87, 72, 57, 8.800000190734863f, 300, 10, 36, 21 } },
+        { 743, 598, { 88, 58, 31, 348, 72, 0, 87, 60, 25, 16.60000038146973f, 160, 8.300000190734863f, 150, 0 } },
     };
 
     const auto& presets = FactoryPresetInstaller::factoryPresets();
+    ASSERT_EQ (presets.size(), std::size (expected));
     for (size_t p = 0; p < presets.size(); ++p)
     {
         const auto& preset = presets[p];
         SCOPED_TRACE (preset.displayName);
         ASSERT_EQ (preset.size, expected[p].size);
         EXPECT_EQ (std::memcmp (preset.data + 8, "ABCDEF019182FAEB467267744C6D5276", 32), 0);
+
+        // The layout of the file: the component chunk at 48, then the chunk
+        // list, whose one entry names that chunk.
+        const auto chunkSize = (size_t) preset.size - 76;
+        const auto* list = preset.data + 48 + chunkSize;
         EXPECT_EQ (juce::ByteOrder::littleEndianInt64 (preset.data + 40), (juce::uint64) preset.size - 28);
+        EXPECT_EQ (std::memcmp (list, "List", 4), 0);
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt (list + 4), 1u);
+        EXPECT_EQ (std::memcmp (list + 8, "Comp", 4), 0);
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt64 (list + 12), 48u);
+        EXPECT_EQ (juce::ByteOrder::littleEndianInt64 (list + 20), chunkSize);
 
         // The whole component chunk goes to the processor; the wrapper's block after the blob is ignored.
-        const auto chunk = VstPresetFile::componentState (preset.data, (size_t) preset.size);
-        ASSERT_EQ (chunk.getSize(), (size_t) preset.size - 76);
+        const juce::MemoryBlock chunk (preset.data + 48, chunkSize);
         LumaireVerbProcessor processor;
         restore (processor, chunk);
         for (size_t i = 0; i < 14; ++i)
             EXPECT_EQ (valueOf (processor, parameterTable[i].id), expected[p].values[i]) << parameterTable[i].id;
 
+        // The chunk starts with the state blob, which the preset reader finds.
+        const auto blob = VstPresetFile::stateBlob (preset.data, (size_t) preset.size);
+        ASSERT_EQ (blob.getSize(), (size_t) expected[p].textLength + 9);
+        EXPECT_EQ (std::memcmp (chunk.getData(), blob.getData(), blob.getSize()), 0);
+
         // Saving those values again gives the embedded blob: the files agree with the processor.
-        const auto again = saved (processor);
-        ASSERT_LT (again.getSize(), chunk.getSize());
-        EXPECT_EQ (std::memcmp (again.getData(), chunk.getData(), again.getSize()), 0);
+        EXPECT_EQ (saved (processor), blob);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "LumaireVerbProcessor.h"
 #include "PluginState.h"
 #include "PresetLibrary.h"
+#include "ProcessorHarness.h"
 #include "StateDocumentParser.h"
 #include "VstPresetFile.h"
 
@@ -61,10 +62,7 @@ Values settingsFor (int seed)
 void setParameters (LumaireVerbProcessor& processor, const Values& values)
 {
     for (size_t i = 0; i < parameterTable.size(); ++i)
-    {
-        auto* parameter = processor.parameters.getParameter (parameterTable[i].id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (values[i]));
-    }
+        harness::setParameter (processor, parameterTable[i].id, values[i]);
 }
 
 void restore (LumaireVerbProcessor& processor, const juce::MemoryBlock& block)
@@ -85,8 +83,8 @@ std::vector<Step> stepsFor (LumaireVerbProcessor& processor, const juce::File& u
     std::vector<Step> steps;
     for (const auto& preset : FactoryPresetInstaller::factoryPresets())
     {
-        const auto chunk = VstPresetFile::componentState (preset.data, (size_t) preset.size);
-        steps.push_back ({ juce::String ("factory preset ") + preset.displayName, [chunk] (auto& p) { restore (p, chunk); } });
+        const auto blob = VstPresetFile::stateBlob (preset.data, (size_t) preset.size);
+        steps.push_back ({ "factory preset " + preset.displayName, [blob] (auto& p) { restore (p, blob); } });
     }
     for (int seed = 1; seed <= 3; ++seed)
     {

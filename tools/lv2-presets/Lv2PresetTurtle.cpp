@@ -10,12 +10,6 @@ namespace
 constexpr const char* stateStringKey = ":StateString";
 constexpr const char* presetPath = "/presets/";
 
-// The blob's own header: magic number, then the length of the text that
-// follows it and the zero byte after the text.
-constexpr size_t blobHeaderSize = 8;
-constexpr size_t blobLengthOffset = 4;
-constexpr size_t blobTerminatorSize = 1;
-
 const char* const prefixes =
     "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
     "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
@@ -40,16 +34,7 @@ juce::String Lv2PresetTurtle::presetUri (const juce::String& displayName) const
 
 juce::MemoryBlock Lv2PresetTurtle::stateBlobOf (const void* presetFile, int size)
 {
-    const auto chunk = VstPresetFile::componentState (presetFile, (size_t) size);
-    if (chunk.getSize() < blobHeaderSize)
-        return {};
-
-    const auto textLength = juce::ByteOrder::littleEndianInt (static_cast<const char*> (chunk.getData()) + blobLengthOffset);
-    const auto blobSize = blobHeaderSize + textLength + blobTerminatorSize;
-    if (blobSize > chunk.getSize())
-        return {};
-
-    return { chunk.getData(), blobSize };
+    return VstPresetFile::stateBlob (presetFile, (size_t) size);
 }
 
 juce::String Lv2PresetTurtle::presetDescriptions() const
