@@ -30,15 +30,20 @@
 #                                  and 13 roots the package is installed in
 #   scripts/setup.sh --fuzz        also clang with its sanitizer and libFuzzer
 #                                  runtimes, for fuzz/run-fuzzers.sh
+#   scripts/setup.sh --bench-tools also the peer that lumaire-instance-cost
+#                                  measures the plug-in's instances against:
+#                                  Debian's DPF-built LV2 plug-ins
 set -euo pipefail
 
 WITH_TEST_TOOLS=0
 WITH_FUZZ_TOOLS=0
+WITH_BENCH_TOOLS=0
 for option in "$@"; do
   case "$option" in
     --test-tools) WITH_TEST_TOOLS=1 ;;
     --fuzz) WITH_FUZZ_TOOLS=1 ;;
-    *) echo "usage: scripts/setup.sh [--test-tools] [--fuzz]" >&2; exit 2 ;;
+    --bench-tools) WITH_BENCH_TOOLS=1 ;;
+    *) echo "usage: scripts/setup.sh [--test-tools] [--fuzz] [--bench-tools]" >&2; exit 2 ;;
   esac
 done
 
@@ -64,6 +69,9 @@ TEST_PACKAGES=(
 )
 FUZZ_PACKAGES=(
   clang libclang-rt-dev
+)
+BENCH_PACKAGES=(
+  dpf-plugins-lv2
 )
 
 as_root() {
@@ -238,4 +246,7 @@ if [ "$WITH_TEST_TOOLS" -eq 1 ]; then
 fi
 if [ "$WITH_FUZZ_TOOLS" -eq 1 ]; then
   install_packages "${FUZZ_PACKAGES[@]}"
+fi
+if [ "$WITH_BENCH_TOOLS" -eq 1 ]; then
+  install_packages "${BENCH_PACKAGES[@]}"
 fi

@@ -2,6 +2,10 @@
 
 #include "SMFontData.h"
 
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+
 juce::Font SMFonts::arial (const juce::String& style, float height)
 {
     return named ("Arial", style, height);
@@ -20,10 +24,30 @@ juce::Font SMFonts::named (const juce::String& family, const juce::String& style
     return juce::FontOptions (embeddedFace (style)).withHeight (height);
 }
 
+// Asked of fontconfig, whose cache answers at once. The framework's own list
+// of typeface names opens every font file of the system to read its names,
+// a tenth of a second or more, which the editor would pay as soon as it is
+// made; and hosts make it only to learn that there is one (Ardour, for each
+// instance it adds). Message thread only, as the editor is.
 bool SMFonts::isInstalled (const juce::String& family)
 {
-    static const auto installedFamilies = juce::Font::findAllTypefaceNames();
-    return installedFamilies.contains (family);
+    static std::map<juce::String, bool> known;
+    if (const auto found = known.find (family); found != known.end())
+        return found->second;
+
+    auto* pattern = FcPatternBuild (nullptr, FC_FAMILY, FcTypeString, (const FcChar8*) family.toRawUTF8(), (char*) nullptr);
+    auto* properties = FcObjectSetBuild (FC_FAMILY, (char*) nullptr);
+    auto* fonts = pattern != nullptr && properties != nullptr ? FcFontList (nullptr, pattern, properties) : nullptr;
+    const bool installed = fonts != nullptr && fonts->nfont > 0;
+
+    if (fonts != nullptr)
+        FcFontSetDestroy (fonts);
+    if (properties != nullptr)
+        FcObjectSetDestroy (properties);
+    if (pattern != nullptr)
+        FcPatternDestroy (pattern);
+
+    return known[family] = installed;
 }
 
 juce::Typeface::Ptr SMFonts::embeddedFace (const juce::String& style)

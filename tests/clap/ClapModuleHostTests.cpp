@@ -3,6 +3,7 @@
 
 #include "ClapTestSupport.h"
 #include "PresetLibrary.h"
+#include "ProcessStartWatch.h"
 #include "ProcessorHarness.h"
 #include "TestPresetIndexer.h"
 #include "VstPresetFile.h"
@@ -190,6 +191,19 @@ TEST (ClapModule, InitAndDeinitAreCounted)
 
     ASSERT_TRUE (entry.init (LUMAIRE_CLAP_MODULE));
     EXPECT_TRUE (canCreate());
+}
+
+// A host that loads the module and makes an instance ready to play sees no
+// process started: a session of many instances pays for none, and the
+// framework asks the desktop nothing until an editor needs it.
+TEST (ClapModule, LoadingAndPreparingAnInstanceStartsNoProcess)
+{
+    const ProcessStartWatch watch;
+    LoadedClapPlugin hosted;
+    hosted.activate();
+    LoadedClapPlugin second;
+    second.activate();
+    EXPECT_EQ (watch.processesStarted(), 0);
 }
 
 TEST (ClapModule, PortsLatencyAndTail)

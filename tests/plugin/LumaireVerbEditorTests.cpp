@@ -1,6 +1,7 @@
 #include "BinaryData.h"
 #include "EditorTestSupport.h"
 #include "LumaireVerbEditor.h"
+#include "ProcessStartWatch.h"
 #include "SMPalette.h"
 
 namespace
@@ -144,4 +145,23 @@ TEST (LumaireVerbEditor, DrawsAtTwiceThePixelsOnA2xDisplay)
         for (int x = logoArea.getX(); x < logoArea.getRight(); ++x)
             white += image.getPixelAt (x, y).getBrightness() > 0.95f ? 1 : 0;
     EXPECT_GT (white, 300);
+}
+
+// A host that makes the editor only to learn whether there is one (Ardour
+// does, for every instance it adds) starts no process by it: the framework
+// asks the desktop for its theme only when something wants to know, and
+// nothing of the plug-in's does. Without a display, as a host scanning or
+// rendering runs: on a display that no settings daemon serves (a bare X
+// server, never a desktop) the framework's reading of the display's scale
+// still asks gsettings, which is the scale's business, not the theme's.
+// With no DISPLAY the framework would try ":0.0", which another program's
+// server may hold.
+TEST (LumaireVerbEditor, MakingTheEditorStartsNoProcess)
+{
+    setenv ("DISPLAY", ":lumaire-no-display", 1);
+    LumaireVerbProcessor processor;
+    const ProcessStartWatch watch;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    editor.reset();
+    EXPECT_EQ (watch.processesStarted(), 0);
 }

@@ -135,11 +135,12 @@ private:
 TEST (ThreadSafety, StateParametersAndPresetsWhileAudioRunsAndTheEditorOpensAndCloses)
 {
     // The framework sets its desktop up when the first editor opens, and on
-    // Linux that asks gsettings for the theme through a child process whose
-    // pipe it closes twice. The second close can hit a descriptor the host
-    // thread has just opened for a preset file, and that read then fails.
-    // A host has long had its desktop before it loads a plug-in; so does
-    // this test, before its threads start.
+    // Linux, with a display and no settings daemon, that can ask gsettings for
+    // the display's scale through a child process whose pipe it closes
+    // twice. The second close can hit a descriptor the host thread has just
+    // opened for a preset file, and that read then fails. A host has long
+    // had its desktop before it loads a plug-in; so does this test, before
+    // its threads start.
     juce::Desktop::getInstance();
 
     LumaireVerbProcessor processor;
