@@ -12,6 +12,7 @@
 #include "PresetLibrary.h"
 #include "ProcessorHarness.h"
 #include "StateDocumentParser.h"
+#include "TemporaryFolder.h"
 #include "VstPresetFile.h"
 
 #include <gtest/gtest.h>
@@ -146,9 +147,8 @@ TEST (ThreadSafety, StateParametersAndPresetsWhileAudioRunsAndTheEditorOpensAndC
     LumaireVerbProcessor processor;
     processor.prepareToPlay (48000.0, blockSize);
 
-    const auto presetFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumaire-presets", "");
-    presetFolder.createDirectory();
-    const auto steps = stepsFor (processor, presetFolder);
+    const TemporaryFolder presetFolder;
+    const auto steps = stepsFor (processor, presetFolder.folder);
 
     std::atomic<bool> hostDone { false };
     Failures failures;
@@ -212,7 +212,6 @@ TEST (ThreadSafety, StateParametersAndPresetsWhileAudioRunsAndTheEditorOpensAndC
 
     host.join();
     audio.join();
-    presetFolder.deleteRecursively();
 
     EXPECT_EQ (failures.count, 0) << failures.first;
     EXPECT_GE (editorOpenings.load(), minimumOpenings);
