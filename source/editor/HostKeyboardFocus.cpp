@@ -44,7 +44,47 @@ void HostKeyboardFocus::globalFocusChanged (juce::Component* focused)
     if (takeKeyboardBackFromHost() || isTypingInto (focused))
         return;
 
+    if (menuIsOpenOrOpening())
+    {
+        giveKeyboardToHostWhenMenuCloses();
+        return;
+    }
+
     giveKeyboardToHost();
+}
+
+bool HostKeyboardFocus::menuIsOpenOrOpening() const
+{
+    if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+        return true;
+
+    for (auto* child : editor.getChildren())
+        if (auto* box = dynamic_cast<juce::ComboBox*> (child); box != nullptr && box->isPopupActive())
+            return true;
+    return false;
+}
+
+// A combo box opens its menu on the message after the click: until then
+// there is no menu to follow, and this looks again then.
+void HostKeyboardFocus::giveKeyboardToHostWhenMenuCloses()
+{
+    const juce::WeakReference<HostKeyboardFocus> self (this);
+    if (auto* menu = juce::Component::getCurrentlyModalComponent())
+    {
+        juce::ModalComponentManager::getInstance()->attachCallback (menu, juce::ModalCallbackFunction::create ([self] (int)
+        {
+            if (self != nullptr && ! self->menuIsOpenOrOpening() && ! self->isTypingInto (juce::Component::getCurrentlyFocusedComponent()))
+                self->giveKeyboardToHost();
+        }));
+    }
+    else if (menuIsOpenOrOpening())
+    {
+        juce::MessageManager::callAsync ([self]
+        {
+            if (self != nullptr)
+                self->giveKeyboardToHostWhenMenuCloses();
+        });
+    }
 }
 
 bool HostKeyboardFocus::takeKeyboardBackFromHost()

@@ -22,6 +22,11 @@
 // back once when it has gone elsewhere inside the host's window within a
 // second; a click anywhere else, or the user's own move into the host's
 // part of the window (the pointer then lies outside the editor), leaves it.
+//
+// The framework closes its pop-up menus (the reverb type's list, the zoom
+// menu) the moment its windows no longer hold the keyboard, so the keyboard
+// stays in the plug-in's window while one of them is open or opening, and
+// goes back to the host when it closes.
 class HostKeyboardFocus final : private juce::FocusChangeListener,
                                 private juce::MouseListener
 {
@@ -38,6 +43,8 @@ private:
     juce::TextEditor* textFieldUnderPointer() const;
     bool takeKeyboardBackFromHost();
     void giveKeyboardToHost();
+    bool menuIsOpenOrOpening() const;
+    void giveKeyboardToHostWhenMenuCloses();
 
     // How long after a click the host's answer to the window manager may
     // still arrive and be undone.
@@ -46,5 +53,6 @@ private:
     juce::Component& editor;
     std::optional<juce::uint32> lastPressMs;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (HostKeyboardFocus)
     JUCE_DECLARE_NON_COPYABLE (HostKeyboardFocus)
 };
