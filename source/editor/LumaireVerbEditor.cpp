@@ -1,6 +1,8 @@
 #include "LumaireVerbEditor.h"
 
 #include "BinaryData.h"
+#include "DesktopScale.h"
+#include "EditorZoom.h"
 #include "LumaireVerbProcessor.h"
 #include "PresetLibrary.h"
 #include "SMFonts.h"
@@ -25,6 +27,8 @@ constexpr int logoSlotRight = 548;
 constexpr int logoSlotTop = 8;
 constexpr int logoMaxWidth = 180;
 constexpr int logoWideLeft = 368;
+// A click anywhere on the logo's slot opens the zoom menu.
+const juce::Rectangle<int> zoomButtonBounds { logoWideLeft, logoSlotTop, logoMaxWidth, logoSlotHeight };
 constexpr juce::int64 logoCacheTag = 0x4c6f676f; // "Logo"
 
 const juce::String titleText { "LUMAIRE VERB" };
@@ -104,7 +108,9 @@ const std::array<LumaireVerbEditor::KnobPlacement, 13>& LumaireVerbEditor::knobT
 }
 
 LumaireVerbEditor::LumaireVerbEditor (LumaireVerbProcessor& p)
-    : AudioProcessorEditor (p), processorRef (p)
+    : AudioProcessorEditor (p),
+      processorRef (p),
+      desktopSettingsWatch (DesktopScale::settingNames(), [this] { followDesktopScale(); })
 {
     setLookAndFeel (&laf);
 
@@ -146,7 +152,14 @@ LumaireVerbEditor::LumaireVerbEditor (LumaireVerbProcessor& p)
     for (size_t i = chorusAndDelayKnobs; i < knobs.size(); ++i)
         addAndMakeVisible (this->*knobs[i].knob);
 
+    drawingScale.setDesktopScale (DesktopScale::fromSettings (DesktopScale::current()));
+    drawingScale.setZoom (EditorZoom::load());
+    zoomButton.setCurrentZoom (drawingScale.getZoom());
+    zoomButton.onZoomChosen = [this] (int percent) { chooseZoom (percent); };
+    addAndMakeVisible (zoomButton);
+
     setSize (closedWidth, editorHeight);
+    applyScale();
 }
 
 LumaireVerbEditor::~LumaireVerbEditor()
@@ -165,6 +178,39 @@ void LumaireVerbEditor::togglePresets()
     setSize (presetsVisible ? openWidth : closedWidth, editorHeight);
 }
 
+// The framework's VST 3 wrapper sets a scale of 1 of its own before it
+// places the editor, whether or not a host ever passes one; what it sets
+// later, and a scale other than 1 that it remembered from the host for a new
+// editor, come from the host.
+void LumaireVerbEditor::setScaleFactor (float hostScale)
+{
+    if (getParentComponent() != nullptr || ! juce::approximatelyEqual (hostScale, 1.0f))
+        drawingScale.setHostScale (hostScale);
+    applyScale();
+}
+
+// The framework draws the editor at this scale through its transform (sharp
+// at any scale: paths and text are drawn for the screen's pixels), and the
+// window around the editor follows its scaled bounds.
+void LumaireVerbEditor::applyScale()
+{
+    AudioProcessorEditor::setScaleFactor ((float) drawingScale.get());
+}
+
+void LumaireVerbEditor::followDesktopScale()
+{
+    drawingScale.setDesktopScale (DesktopScale::fromSettings (DesktopScale::current()));
+    applyScale();
+}
+
+void LumaireVerbEditor::chooseZoom (int percent)
+{
+    drawingScale.setZoom (percent);
+    zoomButton.setCurrentZoom (percent);
+    EditorZoom::save (percent);
+    applyScale();
+}
+
 void LumaireVerbEditor::resized()
 {
     presetsButton.setBounds (presetsButtonBounds);
@@ -177,6 +223,7 @@ void LumaireVerbEditor::resized()
     reverbTypeBox.setBounds (reverbTypeBounds);
     for (size_t i = chorusAndDelayKnobs; i < knobs.size(); ++i)
         (this->*knobs[i].knob).setBounds (knobs[i].bounds);
+    zoomButton.setBounds (zoomButtonBounds);
 }
 
 juce::Rectangle<int> LumaireVerbEditor::logoBounds (int imageWidth, int imageHeight)

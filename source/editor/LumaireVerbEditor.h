@@ -1,11 +1,14 @@
 #pragma once
 
+#include "EditorScale.h"
 #include "HostKeyboardFocus.h"
 #include "NativeWindowBackground.h"
 #include "SMKnob.h"
 #include "SMPalette.h"
 #include "SMPresetPanel.h"
 #include "SolmereLAF.h"
+#include "X11Window.h"
+#include "ZoomMenuButton.h"
 
 #include <array>
 
@@ -22,6 +25,14 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    // The host's scale (its wrapper calls this): it replaces the desktop's,
+    // and the user's zoom applies on top of it.
+    void setScaleFactor (float hostScale) override;
+
+    // The scale the editor draws at now: the host's or the desktop's, times
+    // the user's zoom.
+    float getDrawingScale() const noexcept { return (float) drawingScale.get(); }
+
     // Where the header draws a logo of the given pixel size.
     static juce::Rectangle<int> logoBounds (int imageWidth, int imageHeight);
 
@@ -37,6 +48,9 @@ private:
     static const std::array<KnobPlacement, 13>& knobTable();
 
     void togglePresets();
+    void applyScale();
+    void followDesktopScale();
+    void chooseZoom (int percent);
     void paintHeader (juce::Graphics&);
     void paintSections (juce::Graphics&);
 
@@ -53,6 +67,9 @@ private:
     // it grows, before the editor has painted there.
     NativeWindowBackground windowBackground { *this, sm::BG };
     HostKeyboardFocus hostKeyboardFocus { *this };
+    ZoomMenuButton zoomButton;
+    EditorScale drawingScale;
+    X11Window::DesktopSettingsWatch desktopSettingsWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumaireVerbEditor)
 };

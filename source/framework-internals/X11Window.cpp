@@ -17,6 +17,14 @@ namespace
     return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
 }
 
+// The framework reads the desktop's settings manager when it opens the
+// display and keeps its copy current as the manager announces changes. Its
+// copy is a new object when the manager itself is replaced.
+juce::XWindowSystemUtilities::XSettings* frameworkDesktopSettings()
+{
+    return juce::XWindowSystem::getInstance()->getXSettings();
+}
+
 // The framework loads the X library at run time rather than linking it, and
 // its table lacks this one function: it is looked up in that library, opened
 // only for the call. A handle held for the module's lifetime is closed when
@@ -166,6 +174,29 @@ void X11Window::flush() const
    #endif
 }
 
+std::optional<juce::Point<int>> X11Window::parentSize() const
+{
+   #if JUCE_LINUX || JUCE_BSD
+    auto* display = frameworkDisplay();
+    if (display == nullptr || window == 0)
+        return {};
+
+    std::optional<juce::Point<int>> size;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        const auto position = positionOf (display, (::Window) window);
+        XWindowAttributes attributes {};
+        if (position.parent != 0 && position.parent != position.root
+            && juce::X11Symbols::getInstance()->xGetWindowAttributes (display, position.parent, &attributes) != 0)
+            size = juce::Point<int> (attributes.width, attributes.height);
+    }
+    dispatchEventsReadMeanwhile (display);
+    return size;
+   #else
+    return {};
+   #endif
+}
+
 bool X11Window::hasKeyboardFocus() const
 {
    #if JUCE_LINUX || JUCE_BSD
@@ -203,6 +234,83 @@ void X11Window::dispatchEventsAlreadyRead()
         dispatchEventsReadMeanwhile (display);
    #endif
 }
+
+std::optional<int> X11Window::desktopSetting ([[maybe_unused]] const char* name)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (auto* settings = frameworkDesktopSettings())
+        if (const auto setting = settings->getSetting (name); setting.type == juce::XWindowSystemUtilities::XSetting::Type::integer)
+            return setting.integerValue;
+   #endif
+    return {};
+}
+
+juce::String X11Window::desktopResources()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    if (display == nullptr)
+        return {};
+
+    juce::String resources;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        auto* x = juce::X11Symbols::getInstance();
+        const auto property = juce::XWindowSystemUtilities::Atoms::getIfExists (display, "RESOURCE_MANAGER");
+        const auto maxLongs = 1L << 16;
+        if (property != None)
+            if (const juce::XWindowSystemUtilities::GetXProperty text (display, x->xRootWindow (display, 0), property, 0, maxLongs, false, XA_STRING);
+                text.success && text.actualType == XA_STRING && text.actualFormat == 8 && text.data != nullptr)
+                resources = juce::String::fromUTF8 (reinterpret_cast<const char*> (text.data), (int) text.numItems);
+    }
+    dispatchEventsReadMeanwhile (display);
+    return resources;
+   #else
+    return {};
+   #endif
+}
+
+#if JUCE_LINUX || JUCE_BSD
+struct X11Window::DesktopSettingsWatch::Listener final : juce::XWindowSystemUtilities::XSettings::Listener
+{
+    Listener (juce::StringArray namesToWatch, std::function<void()> callback)
+        : names (std::move (namesToWatch)), onChange (std::move (callback)), settings (frameworkDesktopSettings())
+    {
+        if (settings != nullptr)
+            settings->addListener (this);
+    }
+
+    // A manager that went away took the framework's old copy, and this
+    // listener with it.
+    ~Listener() override
+    {
+        if (settings != nullptr && settings == frameworkDesktopSettings())
+            settings->removeListener (this);
+    }
+
+    void settingChanged (const juce::XWindowSystemUtilities::XSetting& setting) override
+    {
+        if (names.contains (setting.name))
+            onChange();
+    }
+
+    const juce::StringArray names;
+    const std::function<void()> onChange;
+    juce::XWindowSystemUtilities::XSettings* const settings;
+};
+#else
+struct X11Window::DesktopSettingsWatch::Listener
+{
+    Listener (juce::StringArray, std::function<void()>) {}
+};
+#endif
+
+X11Window::DesktopSettingsWatch::DesktopSettingsWatch (juce::StringArray names, std::function<void()> onChange)
+    : listener (std::make_unique<Listener> (std::move (names), std::move (onChange)))
+{
+}
+
+X11Window::DesktopSettingsWatch::~DesktopSettingsWatch() = default;
 
 void X11Window::giveKeyboardFocusToHost() const
 {

@@ -2,6 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 // The few things the editor asks of the X window that shows it, done on the
 // framework's own display connection. Everything is a no-op where there is
 // no X display. Message thread only.
@@ -18,6 +22,10 @@ public:
     // window size, say) before the host is asked for anything that depends
     // on it.
     void flush() const;
+
+    // The size of the window this one is embedded in (the host's), in
+    // physical pixels; none when there is no such window.
+    std::optional<juce::Point<int>> parentSize() const;
 
     // Whether the keyboard focus is on this window or inside it.
     bool hasKeyboardFocus() const;
@@ -37,6 +45,29 @@ public:
     // library's queue; the framework's event loop, which waits on the
     // connection's descriptor, sees them only when something new arrives.
     static void dispatchEventsAlreadyRead();
+
+    // An integer setting of the desktop's settings manager (XSETTINGS, as
+    // GNOME's and KDE's and xsettingsd publish them), when it holds one.
+    static std::optional<int> desktopSetting (const char* name);
+
+    // The X resources the desktop has loaded (what xrdb keeps on the root
+    // window), as one text of "name: value" lines.
+    static juce::String desktopResources();
+
+    // Calls onChange on the message thread whenever the desktop's settings
+    // manager announces a new value for one of the named settings.
+    class DesktopSettingsWatch
+    {
+    public:
+        DesktopSettingsWatch (juce::StringArray names, std::function<void()> onChange);
+        ~DesktopSettingsWatch();
+
+    private:
+        struct Listener;
+        std::unique_ptr<Listener> listener;
+
+        JUCE_DECLARE_NON_COPYABLE (DesktopSettingsWatch)
+    };
 
 private:
     unsigned long window;

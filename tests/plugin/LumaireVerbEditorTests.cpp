@@ -15,6 +15,56 @@ juce::Component& presetPanel (const OpenEditor& open)
 {
     return *open.findChild<SMPresetPanel>();
 }
+
+struct LayoutSample
+{
+    int x, y;
+    juce::Colour colour;
+    const char* what;
+};
+
+// Points of the closed editor (its own coordinates) and the colour each
+// shows.
+const std::vector<LayoutSample>& layoutSamples()
+{
+    static const auto divider = sm::SECTION_BG.overlaidWith (sm::BORDER.withAlpha (0.4f));
+    static const std::vector<LayoutSample> samples {
+        { 2, 100, sm::BG, "background left of the chorus box" },
+        { 555, 300, sm::BG, "background right of the reverb box" },
+        { 330, 20, juce::Colour (0xFF1C1C20), "header bar" },
+        { 100, 39, juce::Colour (0xFF383838), "header rule" },
+        { 14, 50, juce::Colour (0xFFDEB030), "chorus strip" },
+        { 200, 50, juce::Colour (0xFF4491D1), "delay strip" },
+        { 20, 190, juce::Colour (0xFFD14747), "reverb strip" },
+        { 20, 203, juce::Colour (0xFFD14747), "reverb strip's squared bottom" },
+        { 10, 120, sm::SECTION_BG, "chorus box" },
+        { 15, 400, sm::SECTION_BG, "reverb box" },
+        { 100, 336, divider, "divider" },
+        { 100, 337, sm::SECTION_BG, "below the divider" },
+    };
+    return samples;
+}
+
+// The screen pixel that lies wholly inside the area one editor pixel covers
+// at this scale; none where that area is split between two (a one-pixel
+// line at 125 % blends into its neighbour).
+std::optional<int> screenPixelWithin (int coordinate, float scale)
+{
+    const auto first = std::ceil ((float) coordinate * scale);
+    if (first + 1.0f > (float) (coordinate + 1) * scale + 1.0e-4f)
+        return std::nullopt;
+    return (int) first;
+}
+
+// Within 3 of the colour, summed over the three channels.
+testing::AssertionResult isNearly (juce::Colour pixel, juce::Colour colour)
+{
+    const auto distance = std::abs (pixel.getRed() - colour.getRed()) + std::abs (pixel.getGreen() - colour.getGreen())
+                          + std::abs (pixel.getBlue() - colour.getBlue());
+    if (distance <= 3)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the screen shows " << pixel.toDisplayString (false);
+}
 } // namespace
 
 TEST (LumaireVerbEditor, ReverbTypeBoxFollowsTheParameterBothWays)
@@ -94,35 +144,48 @@ TEST (LumaireVerbEditor, PaintsTheLayoutColoursWhereTheyBelong)
     const auto closed = open.snapshot();
     ASSERT_EQ (closed.getWidth(), 560);
 
-    const auto divider = sm::SECTION_BG.overlaidWith (sm::BORDER.withAlpha (0.4f));
-    const struct { int x, y; juce::Colour colour; const char* what; } samples[] = {
-        { 2, 100, sm::BG, "background left of the chorus box" },
-        { 555, 300, sm::BG, "background right of the reverb box" },
-        { 330, 20, juce::Colour (0xFF1C1C20), "header bar" },
-        { 100, 39, juce::Colour (0xFF383838), "header rule" },
-        { 14, 50, juce::Colour (0xFFDEB030), "chorus strip" },
-        { 200, 50, juce::Colour (0xFF4491D1), "delay strip" },
-        { 20, 190, juce::Colour (0xFFD14747), "reverb strip" },
-        { 20, 203, juce::Colour (0xFFD14747), "reverb strip's squared bottom" },
-        { 10, 120, sm::SECTION_BG, "chorus box" },
-        { 15, 400, sm::SECTION_BG, "reverb box" },
-        { 100, 336, divider, "divider" },
-        { 100, 337, sm::SECTION_BG, "below the divider" },
-    };
-    for (const auto& s : samples)
-    {
-        const auto pixel = closed.getPixelAt (s.x, s.y);
-        EXPECT_LE (std::abs (pixel.getRed() - s.colour.getRed()) + std::abs (pixel.getGreen() - s.colour.getGreen())
-                       + std::abs (pixel.getBlue() - s.colour.getBlue()),
-                   3)
-            << s.what << " at " << s.x << ", " << s.y << ": " << pixel.toDisplayString (false);
-    }
+    for (const auto& s : layoutSamples())
+        EXPECT_TRUE (isNearly (closed.getPixelAt (s.x, s.y), s.colour)) << s.what << " at " << s.x << ", " << s.y;
 
     open.clickPresets();
     const auto shown = open.snapshot();
     ASSERT_EQ (shown.getWidth(), 760);
     EXPECT_EQ (shown.getPixelAt (560, 300), sm::BORDER) << "the column's left edge";
     EXPECT_EQ (shown.getPixelAt (561, 2), juce::Colour (0xFF1E1E21)) << "the column covers the header bar";
+}
+
+// Drawn at 125, 150 and 200 %, each part of the layout shows its colour at
+// the scaled place: the whole editor is there, nothing shifted or cut off.
+TEST (LumaireVerbEditor, PaintsTheLayoutColoursWhereTheyBelongAtEveryScale)
+{
+    OpenEditor open;
+    for (const auto scale : { 1.25f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto closed = open.snapshot (scale);
+        ASSERT_EQ (closed.getWidth(), juce::roundToInt (560 * scale));
+        ASSERT_EQ (closed.getHeight(), juce::roundToInt (468 * scale));
+
+        for (const auto& s : layoutSamples())
+        {
+            const auto x = screenPixelWithin (s.x, scale), y = screenPixelWithin (s.y, scale);
+            if (x.has_value() && y.has_value())
+                EXPECT_TRUE (isNearly (closed.getPixelAt (*x, *y), s.colour)) << s.what << " at " << s.x << ", " << s.y;
+        }
+        EXPECT_TRUE (isNearly (closed.getPixelAt (closed.getWidth() - 1, closed.getHeight() - 1), sm::BG)) << "the bottom right corner";
+    }
+
+    open.clickPresets();
+    for (const auto scale : { 1.25f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto shown = open.snapshot (scale);
+        ASSERT_EQ (shown.getWidth(), juce::roundToInt (760 * scale));
+        EXPECT_EQ (shown.getPixelAt (*screenPixelWithin (560, scale), *screenPixelWithin (300, scale)), sm::BORDER) << "the column's left edge";
+        EXPECT_EQ (shown.getPixelAt (*screenPixelWithin (564, scale), *screenPixelWithin (4, scale)), juce::Colour (0xFF1E1E21))
+            << "the column covers the header bar";
+        EXPECT_EQ (shown.getPixelAt (shown.getWidth() - 2, shown.getHeight() / 2), juce::Colour (0xFF1E1E21)) << "the column's right end";
+    }
 }
 
 TEST (LumaireVerbEditor, DrawsAtTwiceThePixelsOnA2xDisplay)

@@ -1,7 +1,8 @@
 // lumaire-editor-snapshot: builds the processor and its editor without a host
-// and writes what a user would see as PNG files: the default window, the
-// preset column open with a factory preset loaded, a changed setting, and the
-// window drawn at twice the pixels as on a 2x desktop.
+// and writes what a user would see as PNG files: the default window and the
+// preset column open with a factory preset loaded, each also drawn at 125,
+// 150 and 200 % (as on a scaled desktop, in a host's own scale or with the
+// user's zoom), and a changed setting.
 
 #include "LumaireVerbProcessor.h"
 #include "PluginState.h"
@@ -48,6 +49,16 @@ void setParameter (LumaireVerbProcessor& processor, const char* id, float value)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
+// The window at 100 % and at each larger scale, "<name>.png" and
+// "<name>-125.png" and so on.
+bool writePngsAtEveryScale (juce::Component& editor, const juce::File& outputFolder, const juce::String& name)
+{
+    bool ok = writePng (editor, 1.0f, outputFolder.getChildFile (name + ".png"));
+    for (const auto percent : { 125, 150, 200 })
+        ok &= writePng (editor, (float) percent / 100.0f, outputFolder.getChildFile (name + "-" + juce::String (percent) + ".png"));
+    return ok;
+}
+
 int run (const juce::File& outputFolder)
 {
     outputFolder.createDirectory();
@@ -58,12 +69,10 @@ int run (const juce::File& outputFolder)
     bool ok = true;
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-        ok &= writePng (*editor, 1.0f, outputFolder.getChildFile ("editor-default.png"));
-        ok &= writePng (*editor, 2.0f, outputFolder.getChildFile ("editor-default-scale2.png"));
+        ok &= writePngsAtEveryScale (*editor, outputFolder, "editor-default");
         clickPresetsButton (*editor);
         loadPreset (*editor, "Long Verb");
-        ok &= writePng (*editor, 1.0f, outputFolder.getChildFile ("editor-presets.png"));
-        ok &= writePng (*editor, 2.0f, outputFolder.getChildFile ("editor-presets-scale2.png"));
+        ok &= writePngsAtEveryScale (*editor, outputFolder, "editor-presets");
     }
 
     PluginState::applyXml (processor.parameters, *PluginState::createDocument (defaults.parameters));
