@@ -2,11 +2,25 @@
 
 #include "X11Window.h"
 
-ClapEditorWindow::ClapEditorWindow (juce::AudioProcessor& processor, std::function<void (int, int)> onResized)
+namespace
+{
+// A host's toolkit counts in the same units for every window it makes, so
+// the next editor in this process starts with what the last one learned and
+// opens at its size straight away.
+double unitsLearnedInThisProcess = 1.0;
+
+// How long the host's window must keep one size before it counts as the
+// host's answer, and how long an answer is waited for.
+constexpr juce::uint32 settledAfterMs = 100;
+constexpr juce::uint32 givenUpAfterMs = 3000;
+} // namespace
+
+ClapEditorWindow::ClapEditorWindow (juce::AudioProcessor& processor, std::function<bool (int, int)> onResized)
     : editor (processor.createEditorIfNeeded()),
       onEditorResized (std::move (onResized))
 {
     setOpaque (true);
+    hostUnits.set (unitsLearnedInThisProcess);
 
     if (editor == nullptr)
         return;
@@ -49,6 +63,11 @@ juce::Rectangle<int> ClapEditorWindow::getPhysicalSize() const
     return (getSizeToContainEditor().toFloat() * desktopScale).getSmallestIntegerContainer();
 }
 
+juce::Point<int> ClapEditorWindow::getHostSize() const
+{
+    return hostUnits.toHost (getPhysicalSize().getBottomRight());
+}
+
 void ClapEditorWindow::fitToEditor()
 {
     setBounds (getSizeToContainEditor());
@@ -66,9 +85,52 @@ void ClapEditorWindow::childBoundsChanged (juce::Component*)
     if (auto* peer = getPeer())
         X11Window (*peer).flush();
 
-    if (onEditorResized != nullptr)
+    askHostForEditorSize();
+}
+
+void ClapEditorWindow::askHostForEditorSize()
+{
+    const auto size = getHostSize();
+    if (onEditorResized != nullptr && onEditorResized (size.x, size.y))
+        hostWasToldSize();
+}
+
+void ClapEditorWindow::hostWasToldSize()
+{
+    watchedSize = ToldSize { getHostSize(), juce::Time::getMillisecondCounter(), {} };
+}
+
+void ClapEditorWindow::followHostWindow()
+{
+    auto* peer = getPeer();
+    if (! watchedSize.has_value() || peer == nullptr)
+        return;
+
+    const auto now = juce::Time::getMillisecondCounter();
+    if (now - watchedSize->toldAtMs > givenUpAfterMs)
     {
-        const auto size = getPhysicalSize();
-        onEditorResized (size.getWidth(), size.getHeight());
+        watchedSize.reset();
+        return;
+    }
+
+    const auto shown = X11Window (*peer).parentSize();
+    if (! shown.has_value())
+        return;
+
+    if (shown != watchedSize->seen)
+    {
+        watchedSize->seen = shown;
+        watchedSize->seenAtMs = now;
+        return;
+    }
+    if (now - watchedSize->seenAtMs < settledAfterMs)
+        return;
+
+    const auto told = watchedSize->size;
+    watchedSize.reset();
+    if (hostUnits.learn (told, *shown))
+    {
+        unitsLearnedInThisProcess = hostUnits.get();
+        askHostForEditorSize();
     }
 }

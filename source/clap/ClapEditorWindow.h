@@ -1,18 +1,24 @@
 #pragma once
 
+#include "HostWindowUnits.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <optional>
 
 // The window a host embeds (X11): it holds the processor's editor, always
 // exactly as large as the editor's scaled bounds, and tells its owner when
-// the editor changes its own size (the preset column, for instance) so that
-// the host can resize the embedding window. Sizes the host sees are in
-// physical pixels. Message thread only.
+// the editor changes its own size (the preset column, a zoom, the desktop's
+// scale) so that the host can resize the embedding window. Sizes go to the
+// host in the units it counts (HostWindowUnits): physical pixels, as the X11
+// window API has them, unless the host's window shows that it takes them as
+// logical pixels of its own. Message thread only.
 class ClapEditorWindow final : public juce::Component
 {
 public:
-    ClapEditorWindow (juce::AudioProcessor& processor, std::function<void (int width, int height)> onEditorResized);
+    // onEditorResized asks the host for a new size and says whether it agreed.
+    ClapEditorWindow (juce::AudioProcessor& processor, std::function<bool (int width, int height)> onEditorResized);
     ~ClapEditorWindow() override;
 
     bool hasEditor() const noexcept { return editor != nullptr; }
@@ -20,14 +26,37 @@ public:
     void setEditorScale (float scale);
     juce::Rectangle<int> getPhysicalSize() const;
 
+    // The editor's size in the host's units.
+    juce::Point<int> getHostSize() const;
+
+    // The host has been told the editor's size (it asked for it): the window
+    // it makes of it is watched.
+    void hostWasToldSize();
+
+    // Called on the host's timer: once the host's window around this one has
+    // settled after it was told a size, learns what units the host counts in
+    // and, when they were taken wrongly, names the size again.
+    void followHostWindow();
+
 private:
     juce::Rectangle<int> getSizeToContainEditor() const;
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
     void childBoundsChanged (juce::Component*) override;
     void fitToEditor();
+    void askHostForEditorSize();
+
+    struct ToldSize
+    {
+        juce::Point<int> size;
+        juce::uint32 toldAtMs;
+        std::optional<juce::Point<int>> seen;
+        juce::uint32 seenAtMs = 0;
+    };
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    std::function<void (int, int)> onEditorResized;
+    std::function<bool (int, int)> onEditorResized;
+    HostWindowUnits hostUnits;
+    std::optional<ToldSize> watchedSize;
 
     JUCE_DECLARE_NON_COPYABLE (ClapEditorWindow)
 };

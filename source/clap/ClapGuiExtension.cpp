@@ -30,7 +30,7 @@ const clap::plugin_gui ClapGuiExtension::gui {
     [] (const clap::plugin* p, double scale) { return ClapPluginInstance::from (p).setEditorScale (scale); },
     [] (const clap::plugin* p, std::uint32_t* width, std::uint32_t* height)
     {
-        return width != nullptr && height != nullptr && ClapPluginInstance::from (p).getEditorSize (*width, *height);
+        return width != nullptr && height != nullptr && ClapPluginInstance::from (p).tellHostEditorSize (*width, *height);
     },
     [] (const clap::plugin*) { return false; },
     // Hints that the window cannot be resized, so hosts need not ask again.
@@ -41,7 +41,12 @@ const clap::plugin_gui ClapGuiExtension::gui {
         *hints = {};
         return true;
     },
-    [] (const clap::plugin*, std::uint32_t*, std::uint32_t*) { return false; },
+    // The editor takes only its own size, which it names in the window
+    // API's units (physical pixels for X11), as get_size does.
+    [] (const clap::plugin* p, std::uint32_t* width, std::uint32_t* height)
+    {
+        return width != nullptr && height != nullptr && ClapPluginInstance::from (p).getEditorSize (*width, *height);
+    },
     // The editor has a fixed size; only that size is accepted.
     [] (const clap::plugin* p, std::uint32_t width, std::uint32_t height)
     {

@@ -374,7 +374,7 @@ bool ClapPluginInstance::createEditor()
     eventLoop->attach();
     editorWindow = std::make_unique<ClapEditorWindow> (*processor, [this] (int width, int height)
     {
-        hostExtensions->requestResize (width, height);
+        return hostExtensions->requestResize (width, height);
     });
 
     if (! editorWindow->hasEditor())
@@ -394,6 +394,8 @@ bool ClapPluginInstance::setEditorParent (const clap::window& window)
            && editorWindow->embedInto (window.x11);
 }
 
+// The host's scale replaces the desktop's (the editor reads that only where
+// no host passes one); the user's zoom applies on top of it.
 bool ClapPluginInstance::setEditorScale (double scale)
 {
     if (editorWindow == nullptr || ! std::isfinite (scale) || scale <= 0.0)
@@ -407,9 +409,9 @@ bool ClapPluginInstance::getEditorSize (std::uint32_t& width, std::uint32_t& hei
     if (editorWindow == nullptr)
         return false;
 
-    const auto size = editorWindow->getPhysicalSize();
-    width = (std::uint32_t) size.getWidth();
-    height = (std::uint32_t) size.getHeight();
+    const auto size = editorWindow->getHostSize();
+    width = (std::uint32_t) size.x;
+    height = (std::uint32_t) size.y;
     return true;
 }
 
@@ -422,10 +424,22 @@ bool ClapPluginInstance::setEditorVisible (bool shouldBeVisible)
 }
 
 //==============================================================================
+// The host makes its window of the size it asks for here: that window is
+// watched, to learn whether the host counts physical pixels.
+bool ClapPluginInstance::tellHostEditorSize (std::uint32_t& width, std::uint32_t& height)
+{
+    if (! getEditorSize (width, height))
+        return false;
+    editorWindow->hostWasToldSize();
+    return true;
+}
+
 void ClapPluginInstance::onTimer (clap::id timerId)
 {
     eventLoop->onTimer (timerId);
     publishHostValues();
+    if (editorWindow != nullptr)
+        editorWindow->followHostWindow();
 }
 
 void ClapPluginInstance::onFd (int fd)

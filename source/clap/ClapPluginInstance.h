@@ -74,6 +74,7 @@ private:
     bool setEditorParent (const clap::window& window);
     bool setEditorScale (double scale);
     bool getEditorSize (std::uint32_t& width, std::uint32_t& height) const;
+    bool tellHostEditorSize (std::uint32_t& width, std::uint32_t& height);
     bool setEditorVisible (bool shouldBeVisible);
     void onTimer (clap::id timerId);
     void onFd (int fd);

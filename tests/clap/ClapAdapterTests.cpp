@@ -9,6 +9,9 @@
 #include "abi/ClapPresetDiscovery.h"
 #include "TestXParentWindow.h"
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -309,4 +312,67 @@ TEST (ClapEditor, EmbedsTheEditorAndFollowsItsSize)
     gui->destroy (hosted.plugin);
     EXPECT_EQ (hosted.processor->getActiveEditor(), nullptr);
     EXPECT_EQ (parent.countChildren(), 0);
+}
+
+// A host whose toolkit scales itself (Qtractor on a desktop at 200 %) makes
+// its window twice the size the editor names: the editor sees that and names
+// its size in the host's units from then on, so that the window is exactly
+// the editor. A host that later counts physical pixels again is followed too.
+TEST (ClapEditor, NamesItsSizeInTheUnitsTheHostsWindowShows)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display";
+
+    TestXParentWindow parent (100, 100);
+    ASSERT_TRUE (parent.isValid());
+
+    InProcessPlugin hosted;
+    const auto* gui = extensionOf<clap::plugin_gui> (*hosted.plugin, clap::extGui);
+    const auto* timer = extensionOf<clap::plugin_timer_support> (*hosted.plugin, clap::extTimerSupport);
+    ASSERT_TRUE (gui->create (hosted.plugin, clap::windowApiX11, false));
+    auto* editor = hosted.processor->getActiveEditor();
+    const auto physicalWidth = (std::uint32_t) editor->getScreenBounds().getWidth();
+    const auto physicalHeight = (std::uint32_t) editor->getScreenBounds().getHeight();
+
+    std::uint32_t width = 0, height = 0;
+    ASSERT_TRUE (gui->get_size (hosted.plugin, &width, &height));
+    EXPECT_EQ (std::make_pair (width, height), std::make_pair (physicalWidth, physicalHeight)) << "physical pixels, as X11 has it";
+    parent.resize (2 * (int) width, 2 * (int) height);
+
+    clap::window window {};
+    window.api = clap::windowApiX11;
+    window.x11 = parent.getWindow();
+    ASSERT_TRUE (gui->set_parent (hosted.plugin, &window));
+    ASSERT_TRUE (gui->show (hosted.plugin));
+
+    // The host's timer runs the window; its answer settles over a few ticks.
+    const auto runTimersUntilAResizeRequest = [&]
+    {
+        const auto before = hosted.host.resizeRequests.size();
+        for (int tick = 0; tick < 100 && hosted.host.resizeRequests.size() == before; ++tick)
+        {
+            for (const auto& [id, period] : hosted.host.timers)
+                timer->on_timer (hosted.plugin, id);
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+        return hosted.host.resizeRequests.size() > before;
+    };
+
+    ASSERT_TRUE (runTimersUntilAResizeRequest());
+    EXPECT_EQ (hosted.host.resizeRequests.back(), std::make_pair (physicalWidth / 2, physicalHeight / 2));
+    ASSERT_TRUE (gui->get_size (hosted.plugin, &width, &height));
+    EXPECT_EQ (std::make_pair (width, height), std::make_pair (physicalWidth / 2, physicalHeight / 2));
+    EXPECT_EQ (editor->getScreenBounds().getWidth(), (int) physicalWidth) << "the editor itself keeps its size";
+
+    // The window made of the new size is exactly the editor: nothing more to ask.
+    parent.resize ((int) physicalWidth, (int) physicalHeight);
+    EXPECT_FALSE (runTimersUntilAResizeRequest());
+
+    // A host that takes the numbers as physical pixels after all.
+    ASSERT_TRUE (gui->get_size (hosted.plugin, &width, &height));
+    parent.resize ((int) width, (int) height);
+    ASSERT_TRUE (runTimersUntilAResizeRequest());
+    EXPECT_EQ (hosted.host.resizeRequests.back(), std::make_pair (physicalWidth, physicalHeight));
+
+    gui->destroy (hosted.plugin);
 }

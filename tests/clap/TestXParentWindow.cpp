@@ -47,3 +47,12 @@ int TestXParentWindow::countChildren() const
         XFree (children);
     return (int) count;
 }
+
+void TestXParentWindow::resize (int width, int height)
+{
+    if (window == 0)
+        return;
+    auto* d = static_cast<Display*> (display);
+    XResizeWindow (d, window, (unsigned) width, (unsigned) height);
+    XSync (d, False);
+}

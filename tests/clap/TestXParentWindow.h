@@ -18,6 +18,9 @@ public:
     // The children the X server lists for this window.
     int countChildren() const;
 
+    // Gives the window a new size, as a host does when it follows a plug-in.
+    void resize (int width, int height);
+
 private:
     void* display = nullptr;
     unsigned long window = 0;

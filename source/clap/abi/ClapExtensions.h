@@ -157,6 +157,8 @@ struct host_tail
 
 //==============================================================================
 inline constexpr const char* extGui = "clap.gui";
+// Embedded through XEmbed; sizes (get_size, adjust_size, set_size,
+// request_resize) are in physical pixels.
 inline constexpr const char* windowApiX11 = "x11";
 
 struct window
