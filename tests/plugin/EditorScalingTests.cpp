@@ -4,6 +4,7 @@
 #include "EditorZoom.h"
 #include "HostWindowUnits.h"
 #include "LumaireVerbEditor.h"
+#include "TemporaryFolder.h"
 #include "ZoomMenuButton.h"
 
 #include <cstdlib>
@@ -23,20 +24,11 @@ ZoomMenuButton& zoomButton (const OpenEditor& open)
 // Where the tests run on a desktop of their own, its scale is the editor's.
 float desktopScale() { return (float) DesktopScale::fromSettings (DesktopScale::current()); }
 
-// A scratch configuration folder for the settings file, as XDG_CONFIG_HOME.
-struct ScratchConfigHome
+// A folder of the test's own as XDG_CONFIG_HOME, where the settings file goes.
+struct ScratchConfigHome : TemporaryFolder
 {
-    juce::TemporaryFile folder;
-    ScratchConfigHome()
-    {
-        folder.getFile().createDirectory();
-        setenv ("XDG_CONFIG_HOME", folder.getFile().getFullPathName().toRawUTF8(), 1);
-    }
-    ~ScratchConfigHome()
-    {
-        unsetenv ("XDG_CONFIG_HOME");
-        folder.getFile().deleteRecursively();
-    }
+    ScratchConfigHome() { setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1); }
+    ~ScratchConfigHome() { unsetenv ("XDG_CONFIG_HOME"); }
 };
 } // namespace
 
@@ -133,7 +125,7 @@ TEST (EditorZoom, IsKeptForTheUserUnderTheConfigurationFolder)
     {
         ScratchConfigHome configHome;
         const auto file = EditorZoom::settingsFile();
-        EXPECT_EQ (file, configHome.folder.getFile().getChildFile ("Farrowgate Plugins/Lumaire Verb/editor.settings"));
+        EXPECT_EQ (file, configHome.folder.getChildFile ("Farrowgate Plugins/Lumaire Verb/editor.settings"));
         EXPECT_EQ (EditorZoom::load(), EditorZoom::followTheSystem) << "no choice made yet";
 
         for (const auto percent : { 150, 75, 250, EditorZoom::followTheSystem })
