@@ -16,7 +16,7 @@ set(LUMAIRE_PLUGIN_SOURCE_FOLDERS
 
 # Declares the plug-in as `target`, its shared code (a static library of that
 # name: the plug-in's code and the framework's modules) and one module target
-# per framework format (`target`_VST3, `target`_LV2). The embedded resources
+# per framework format (`target`_VST3). The embedded resources
 # (LumaireVerbBinaryData, LumaireVerbEditorFonts) must exist.
 #   lumaire_add_plugin(<target> FORMATS <framework formats...> [DEBUG_FRAMEWORK])
 # DEBUG_FRAMEWORK builds the whole of it, framework included, with the
@@ -36,7 +36,6 @@ function(lumaire_add_plugin target)
         PLUGIN_MANUFACTURER_CODE ${LUMAIRE_MANUFACTURER_CODE}
         PLUGIN_CODE ${LUMAIRE_PLUGIN_CODE}
         FORMATS ${ARG_FORMATS}
-        LV2URI "${LUMAIRE_LV2_URI}"
         IS_SYNTH FALSE
         NEEDS_MIDI_INPUT FALSE
         NEEDS_MIDI_OUTPUT FALSE
@@ -70,9 +69,6 @@ function(lumaire_add_plugin target)
         LumaireVerbEngine)
     target_compile_options(${target} PRIVATE -Wno-shadow)
 
-    if(LV2 IN_LIST ARG_FORMATS)
-        lumaire_take_over_lv2_entry(${target}_LV2)
-    endif()
     foreach(_format IN LISTS ARG_FORMATS)
         lumaire_configure_module(${target}_${_format} ${_debug_framework})
     endforeach()

@@ -19,6 +19,8 @@
 #                                  module, dpf-source, whose CLAP headers
 #                                  cross-check the module's own declarations,
 #                                  lilv-utils, which lists the LV2 bundle,
+#                                  lv2-dev with sordi, whose lv2_validate
+#                                  checks the bundle's Turtle,
 #                                  the libraries the given pluginval
 #                                  build loads, and openbox, xdotool,
 #                                  x11-utils and jackd2 for the host
@@ -61,7 +63,7 @@ PACKAGES=(
   libgtest-dev xvfb xauth dpkg-dev fonts-liberation2 patch
 )
 TEST_PACKAGES=(
-  ardour dpf-source qtractor lilv-utils lv2file
+  ardour dpf-source qtractor lilv-utils lv2file lv2-dev sordi
   zlib1g libpng16-16 libjpeg62-turbo libasound2 libfontconfig1 libfreetype6
   libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1 libxss1
   openbox xdotool x11-utils jackd2 jalv libqt5x11extras5

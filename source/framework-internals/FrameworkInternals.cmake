@@ -57,25 +57,7 @@ function(lumaire_configure_framework_helper)
     set_target_properties(juceaide PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "")
 endfunction()
 
-# 2. The LV2 module's entry point is the project's own
-#    (source/lv2/Lv2Entry.cpp), a pass-through to the framework's, which is
-#    compiled under the name frameworkLv2Descriptor for that. The framework's
-#    LV2 wrapper source must still define lv2_descriptor for the rename to
-#    mean anything.
-function(lumaire_take_over_lv2_entry lv2_target)
-    get_target_property(_modules juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
-    set(_wrapper "${_modules}/juce_audio_plugin_client/juce_audio_plugin_client_LV2.cpp")
-    file(STRINGS "${_wrapper}" _entry REGEX "LV2_Descriptor\\* lv2_descriptor \\(")
-    if(NOT _entry)
-        message(FATAL_ERROR "${_wrapper} no longer defines lv2_descriptor: check source/lv2/Lv2Entry.cpp")
-    endif()
-    set_source_files_properties("${_wrapper}"
-        TARGET_DIRECTORY ${lv2_target}
-        PROPERTIES COMPILE_DEFINITIONS "lv2_descriptor=frameworkLv2Descriptor")
-    target_sources(${lv2_target} PRIVATE ${PROJECT_SOURCE_DIR}/source/lv2/Lv2Entry.cpp)
-endfunction()
-
-# 3. The framework's own source carries the project's fixes (patches/ beside
+# 2. The framework's own source carries the project's fixes (patches/ beside
 #    this file), which scripts/setup.sh applies to the unpacked tree. A tree
 #    without them builds modules with the faults they fix, so the configure
 #    stops.
@@ -97,7 +79,7 @@ function(lumaire_require_framework_patches juce_dir)
     set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_patches})
 endfunction()
 
-# 4. No program of the project reads or writes a JPEG, yet the framework's
+# 3. No program of the project reads or writes a JPEG, yet the framework's
 #    graphics module always compiles its JPEG loader, which needs libjpeg: in
 #    a module, that ties the module to one distribution's libjpeg soname. So
 #    every target that compiles the graphics module compiles a copy of its

@@ -56,4 +56,10 @@ inline bool dispatchNextPendingMessage()
 //    JUCE_GUI_BASICS_INCLUDE_XHEADERS is defined: X11Window.cpp beside this
 //    file is the one place that uses them, and includes this header for the
 //    version check.
+
+// 5. The framework's plug-in message thread (juce::detail::MessageThread) and
+//    the loop through which a host's UI thread takes its place
+//    (juce::detail::HostDrivenEventLoop), as its own LV2 wrapper uses them:
+//    PluginMessageThread.cpp beside this file is the one place that
+//    includes their header.
 } // namespace FrameworkInternals

@@ -1,79 +1,89 @@
-// The module's LV2 entry point. It hands out the framework's plug-in
-// descriptor with one change: a host that states its maximum block length as
-// an option, without also listing the bounded-block-length feature, still
-// gets an instance (lv2file is such a host). The option itself is the
-// promise that no run() is longer, which is all the framework's
-// instantiation wants the feature for. A host that states no maximum is
-// refused as before. The build renames the framework's own entry point to
-// frameworkLv2Descriptor so that this one can take its name.
+// The module's two exported symbols: the descriptors of the one plug-in and
+// of its editor that an LV2 host reads. Their description (ports, features,
+// presets) is the Turtle that the build writes into the bundle (Lv2Turtle).
 
-#include <lv2/buf-size/buf-size.h>
-#include <lv2/core/lv2.h>
-#include <lv2/options/options.h>
-#include <lv2/urid/urid.h>
+#include "Lv2PluginInstance.h"
+#include "Lv2UiInstance.h"
+#include "Lv2Uris.h"
+
+#include <lv2/state/state.h>
+#include <lv2/ui/ui.h>
 
 #include <cstring>
-#include <vector>
-
-extern "C" const LV2_Descriptor* frameworkLv2Descriptor (uint32_t index);
 
 namespace
 {
-const LV2_Feature* findFeature (const LV2_Feature* const* features, const char* uri)
+Lv2PluginInstance& pluginFrom (LV2_Handle handle)
 {
-    for (auto* const* feature = features; *feature != nullptr; ++feature)
-        if (std::strcmp ((*feature)->URI, uri) == 0)
-            return *feature;
-    return nullptr;
+    return *static_cast<Lv2PluginInstance*> (handle);
 }
 
-const void* featureData (const LV2_Feature* const* features, const char* uri)
+Lv2UiInstance& uiFrom (LV2UI_Handle handle)
 {
-    const auto* feature = findFeature (features, uri);
-    return feature != nullptr ? feature->data : nullptr;
+    return *static_cast<Lv2UiInstance*> (handle);
 }
 
-bool statesMaxBlockLength (const LV2_Feature* const* features)
-{
-    const auto* map = static_cast<const LV2_URID_Map*> (featureData (features, LV2_URID__map));
-    const auto* options = static_cast<const LV2_Options_Option*> (featureData (features, LV2_OPTIONS__options));
-    if (map == nullptr || options == nullptr)
-        return false;
+const LV2_State_Interface stateInterface {
+    [] (LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state, std::uint32_t, const LV2_Feature* const*)
+    {
+        return pluginFrom (handle).save (store, state);
+    },
+    [] (LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state, std::uint32_t, const LV2_Feature* const*)
+    {
+        return pluginFrom (handle).restore (retrieve, state);
+    },
+};
 
-    const auto maxBlockLength = map->map (map->handle, LV2_BUF_SIZE__maxBlockLength);
-    for (auto* option = options; option->key != 0; ++option)
-        if (option->key == maxBlockLength && option->value != nullptr)
-            return true;
-    return false;
-}
-
-LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char* bundlePath, const LV2_Feature* const* features)
-{
-    const auto* framework = frameworkLv2Descriptor (0);
-    if (features == nullptr || findFeature (features, LV2_BUF_SIZE__boundedBlockLength) != nullptr || ! statesMaxBlockLength (features))
-        return framework->instantiate (framework, sampleRate, bundlePath, features);
-
-    static const LV2_Feature boundedBlockLength { LV2_BUF_SIZE__boundedBlockLength, nullptr };
-    std::vector<const LV2_Feature*> withBound;
-    for (auto* const* feature = features; *feature != nullptr; ++feature)
-        withBound.push_back (*feature);
-    withBound.push_back (&boundedBlockLength);
-    withBound.push_back (nullptr);
-    return framework->instantiate (framework, sampleRate, bundlePath, withBound.data());
-}
+const LV2UI_Idle_Interface idleInterface {
+    [] (LV2UI_Handle handle)
+    {
+        uiFrom (handle).idle();
+        return 0;
+    },
+};
 } // namespace
 
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
+extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (std::uint32_t index)
 {
-    const auto* framework = frameworkLv2Descriptor (index);
-    if (framework == nullptr)
-        return nullptr;
+    static const juce::String uri = Lv2Uris::plugin;
+    static const LV2_Descriptor descriptor {
+        uri.toRawUTF8(),
+        [] (const LV2_Descriptor*, double sampleRate, const char*, const LV2_Feature* const* features) -> LV2_Handle
+        {
+            return Lv2PluginInstance::create (sampleRate, features);
+        },
+        [] (LV2_Handle handle, std::uint32_t port, void* data) { pluginFrom (handle).connectPort (port, data); },
+        [] (LV2_Handle handle) { pluginFrom (handle).activate(); },
+        [] (LV2_Handle handle, std::uint32_t frames) { pluginFrom (handle).run (frames); },
+        [] (LV2_Handle) {},
+        [] (LV2_Handle handle) { delete &pluginFrom (handle); },
+        [] (const char* extension) -> const void*
+        {
+            return extension != nullptr && std::strcmp (extension, LV2_STATE__interface) == 0 ? &stateInterface : nullptr;
+        },
+    };
+    return index == 0 ? &descriptor : nullptr;
+}
 
-    static const LV2_Descriptor descriptor = [framework]
-    {
-        auto copy = *framework;
-        copy.instantiate = instantiate;
-        return copy;
-    }();
-    return &descriptor;
+extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (std::uint32_t index)
+{
+    static const juce::String uri = Lv2Uris::ui;
+    static const LV2UI_Descriptor descriptor {
+        uri.toRawUTF8(),
+        [] (const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write, LV2UI_Controller controller,
+            LV2UI_Widget* widget, const LV2_Feature* const* features) -> LV2UI_Handle
+        {
+            return Lv2UiInstance::create (write, controller, widget, features);
+        },
+        [] (LV2UI_Handle handle) { delete &uiFrom (handle); },
+        [] (LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* buffer)
+        {
+            uiFrom (handle).portEvent (port, size, format, buffer);
+        },
+        [] (const char* extension) -> const void*
+        {
+            return extension != nullptr && std::strcmp (extension, LV2_UI__idleInterface) == 0 ? &idleInterface : nullptr;
+        },
+    };
+    return index == 0 ? &descriptor : nullptr;
 }

@@ -152,6 +152,12 @@ bool PresetLibrary::wouldLeaveAsItIs (const juce::AudioProcessorValueTreeState& 
     return true;
 }
 
+std::unique_ptr<juce::XmlElement> PresetLibrary::embeddedFactoryDocument (const juce::String& name)
+{
+    const auto text = embeddedDocument (name);
+    return text.has_value() ? PresetFiles::parseDocument (*text) : nullptr;
+}
+
 void PresetLibrary::applyDocument (juce::AudioProcessorValueTreeState& tree, const juce::String& xmlText)
 {
     const auto document = PresetFiles::parseDocument (xmlText);

@@ -71,6 +71,10 @@ public:
     // changes only those, so it is no set of settings of its own).
     std::optional<LoadedPreset::Preset> findPresetHolding (const juce::AudioProcessorValueTreeState&) const;
 
+    // The state document of an embedded factory preset; null for a name
+    // that is none.
+    static std::unique_ptr<juce::XmlElement> embeddedFactoryDocument (const juce::String& name);
+
     // Applies a state document: a "Parameters" root sets the parameters it
     // names, each as a knob turn would; a root differing from the tree's type
     // only in letter case replaces the whole state; anything else is ignored.

@@ -13,10 +13,17 @@ std::unique_ptr<juce::XmlElement> PluginState::createDocument (juce::AudioProces
     return parameters.copyState().createXml();
 }
 
+juce::MemoryBlock PluginState::blobOf (const juce::XmlElement& document)
+{
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (document, blob);
+    return blob;
+}
+
 void PluginState::save (juce::AudioProcessorValueTreeState& parameters, juce::MemoryBlock& destData)
 {
     if (auto document = createDocument (parameters))
-        juce::AudioProcessor::copyXmlToBinary (*document, destData);
+        destData = blobOf (*document);
 }
 
 bool PluginState::restore (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes)

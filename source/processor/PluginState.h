@@ -18,6 +18,9 @@ public:
     // (false: nothing changed).
     static bool restore (juce::AudioProcessorValueTreeState& parameters, const void* data, int sizeInBytes);
 
+    // The state blob that holds a state document.
+    static juce::MemoryBlock blobOf (const juce::XmlElement& document);
+
     // Applies a state document; returns false and changes nothing when the
     // document is not a parameter state.
     static bool applyXml (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& document);

@@ -4,18 +4,21 @@
 
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
+#include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 // One instance of the LV2 module driven through its C entry point, as a plain
 // LV2 host drives it: instantiate, connect the ports, activate, run,
-// deactivate. The framework's own LV2 hosting makes a new instance whenever it
-// prepares, so it never activates an instance a second time; this does.
-// The ports are the bundle's: stereo audio in and out, the event ports (an
-// empty input sequence), latency, free-wheeling and "enabled".
+// deactivate, save and restore state. The framework's own LV2 hosting makes a
+// new instance whenever it prepares, so it never activates an instance a
+// second time, and it offers no port values alongside a state; this does.
+// The ports are the bundle's: stereo audio in and out, one control port per
+// parameter (at its default until set) and "enabled".
 class Lv2DirectInstance
 {
 public:
@@ -31,8 +34,23 @@ public:
     // output channels gets frames samples.
     void run (const float* left, const float* right, float* outLeft, float* outRight, uint32_t frames);
 
+    // The control port of a parameter (by ID), as the host holds it.
+    void setPort (const std::string& parameterId, float value);
+    float getPort (const std::string& parameterId) const;
+
+    // The instance's state interface, with the state as the host keeps it:
+    // property URI to value, each value a string (the only type the module
+    // stores and the one it reads).
+    using State = std::map<std::string, std::string>;
+    State saveState();
+    LV2_State_Status restoreState (const State& state);
+
+    // The processor's parameter values (real units) in the state it saves.
+    std::map<std::string, double> savedParameterValues();
+
 private:
     LV2_URID map (const char* uri);
+    const char* unmap (LV2_URID urid) const;
     static LV2_URID mapThroughHandle (LV2_URID_Map_Handle self, const char* uri);
     void connectPorts();
 
@@ -49,9 +67,9 @@ private:
     LV2_Feature boundedBlockFeature { "http://lv2plug.in/ns/ext/buf-size#boundedBlockLength", nullptr };
 
     std::vector<float> inputLeft, inputRight, outputLeft, outputRight;
-    std::vector<uint64_t> eventsIn, eventsOut; // 64-bit words: atoms are 8-byte aligned
-    LV2_URID sequenceType = 0, chunkType = 0;
-    float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
+    std::vector<float> controls;
+    LV2_URID stringType = 0;
+    float enabled = 1.0f;
     bool active = false;
 
     JUCE_DECLARE_NON_COPYABLE (Lv2DirectInstance)

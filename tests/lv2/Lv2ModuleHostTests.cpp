@@ -197,9 +197,9 @@ TEST (Lv2Module, ActivatingAgainClearsTheTail)
     EXPECT_TRUE (sameBits (afterwards, expected));
 }
 
-// LV2 hosts list the four factory presets under their names, and loading one
-// gives the parameters the values that the plug-in's browser gives them from
-// the same embedded file.
+// LV2 hosts list the four factory presets under their names and no other,
+// and loading one gives the parameters the values that the plug-in's browser
+// gives them from the same embedded file.
 TEST (Lv2Module, OffersTheFactoryPresets)
 {
     struct FactoryPreset
@@ -222,6 +222,7 @@ TEST (Lv2Module, OffersTheFactoryPresets)
     juce::StringArray programs;
     for (int i = 0; i < instance->getNumPrograms(); ++i)
         programs.add (instance->getProgramName (i));
+    EXPECT_EQ (programs.size(), 4) << programs.joinIntoString (", ");
 
     for (const auto& preset : presets)
     {
@@ -245,4 +246,108 @@ TEST (Lv2Module, OffersTheFactoryPresets)
         }
     }
     instance->releaseResources();
+}
+
+namespace
+{
+const std::string stateStringKey = "https://farrowgate.com/plugins/lumaire-verb:StateString";
+
+// The state a host saved (its state.ttl): the value of the state's one
+// property.
+Lv2DirectInstance::State stateSavedIn (const juce::File& stateFile)
+{
+    const auto turtle = stateFile.loadFileAsString();
+    const auto afterKey = turtle.fromFirstOccurrenceOf ("<" + juce::String (stateStringKey) + ">", false, false);
+    const auto value = afterKey.fromFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+    EXPECT_TRUE (value.isNotEmpty()) << stateFile.getFullPathName();
+    return { { stateStringKey, value.toStdString() } };
+}
+
+// The parameter values inside a saved state's blob.
+std::map<std::string, double> valuesIn (const Lv2DirectInstance::State& state)
+{
+    std::map<std::string, double> values;
+    juce::MemoryBlock blob;
+    if (state.count (stateStringKey) == 0 || ! blob.fromBase64Encoding (state.at (stateStringKey)))
+        return values;
+    if (const auto document = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize()))
+        for (const auto* param : document->getChildIterator())
+            values[param->getStringAttribute ("id").toStdString()] = param->getDoubleAttribute ("value");
+    return values;
+}
+
+std::vector<float> silence (uint32_t frames)
+{
+    return std::vector<float> (frames, 0.0f);
+}
+
+void runSilence (Lv2DirectInstance& instance, uint32_t frames)
+{
+    auto in = silence (frames);
+    auto outLeft = silence (frames), outRight = silence (frames);
+    instance.run (in.data(), in.data(), outLeft.data(), outRight.data(), frames);
+}
+} // namespace
+
+// A session or preset that the module saved before it had control ports
+// (the framework's LV2 wrapper made it then; jalv.gtk3 1.6.6 saved this one
+// after a factory preset, a browser preset and DECAY typed as 42) still
+// loads under the same key. The host then has no port values for the
+// parameters and runs the ports at their defaults: the restored settings
+// stay, and the host's later changes are heard.
+TEST (Lv2Module, LoadsStateSavedBeforeTheControlPorts)
+{
+    constexpr uint32_t block = 256;
+    const auto saved = stateSavedIn (juce::File (LUMAIRE_LV2_FIXTURES_DIR).getChildFile ("framework-wrapper-state/state.ttl"));
+    const auto expected = valuesIn (saved);
+    ASSERT_EQ (expected.size(), 14u);
+    ASSERT_EQ (expected.at ("reverbDecay"), 42.0);
+
+    Lv2DirectInstance instance (juce::File (LUMAIRE_LV2_BUNDLE), sampleRate, block);
+    ASSERT_TRUE (instance.isValid());
+    ASSERT_EQ (instance.restoreState (saved), LV2_STATE_SUCCESS);
+    instance.activate();
+    runSilence (instance, block);
+    EXPECT_EQ (instance.savedParameterValues(), expected);
+
+    instance.setPort ("reverbDecay", 80.0f);
+    runSilence (instance, block);
+    auto changed = expected;
+    changed["reverbDecay"] = 80.0;
+    EXPECT_EQ (instance.savedParameterValues(), changed);
+}
+
+// Every run takes the control ports' changes; a new instance takes the
+// ports' values at its first run (a host that knows only port values, or
+// sets some before starting), and values are snapped to the parameters'
+// steps and ranges as the other formats snap them.
+TEST (Lv2Module, ControlPortsSetTheParameters)
+{
+    constexpr uint32_t block = 64;
+    Lv2DirectInstance instance (juce::File (LUMAIRE_LV2_BUNDLE), sampleRate, block);
+    ASSERT_TRUE (instance.isValid());
+    instance.setPort ("delayTime", 500.0f);
+    instance.setPort ("reverbType", 2.0f);
+    instance.activate();
+    runSilence (instance, block);
+
+    auto values = instance.savedParameterValues();
+    EXPECT_EQ (values["delayTime"], 500.0);
+    EXPECT_EQ (values["reverbType"], 2.0);
+    EXPECT_EQ (values["chorusLevel"], 45.0);
+
+    struct Change
+    {
+        const char* id;
+        float portValue;
+        double parameterValue;
+    };
+    const Change changes[] = { { "preDelay", 12.34f, 12.3 }, { "highPass", 1000.0f, 300.0 },
+                               { "width", -150.0f, -150.0 },          { "reverbMix", 0.0f, 0.0 } };
+    for (const auto& change : changes)
+        instance.setPort (change.id, change.portValue);
+    runSilence (instance, block);
+    values = instance.savedParameterValues();
+    for (const auto& change : changes)
+        EXPECT_NEAR (values[change.id], change.parameterValue, 1.0e-4) << change.id;
 }

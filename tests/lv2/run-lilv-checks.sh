@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Lists the built LV2 bundle with Debian's lilv tools, which read it as hosts
 # built on lilv do: the plug-in's URI, name, X11 editor, stereo audio ports,
-# the state interface through which it keeps its settings and the factory
-# presets; and the order in which the bundle declares the parameters.
+# the state interface through which it keeps its settings, the four factory
+# presets and no other, and the parameters' control ports in the table's
+# order.
 #   run-lilv-checks.sh BUNDLE
 # Without lilv-utils (scripts/setup.sh --test-tools installs it) the test is
 # skipped, unless LUMAIRE_REQUIRE_HOST_TOOLS is set, as it is in CI.
@@ -31,17 +32,20 @@ expect '^\s+Name:\s+Lumaire Verb$'
 expect '^\s+Author:\s+Farrowgate Plugins$'
 expect 'Class:\s+http://lv2plug.in/ns/extensions/ui#X11UI'
 expect 'Extension Data:\s+http://lv2plug.in/ns/ext/state#interface'
-# The factory presets, which LV2 hosts list in their preset menus.
+# The factory presets, which LV2 hosts list in their preset menus, and no
+# other.
 for preset in "Ambient Wash" "Guitar Starting Point" "Long Verb" "Sheltering Sky"; do
   expect "^\s+$preset$"
 done
-for symbol in audio_in_1 audio_in_2 audio_out_1 audio_out_2; do
+presets=$(awk '$1 == "Presets:" {listing = 1; n = NF - 1; next} listing && !NF {exit} listing {n++} END {print n + 0}' <<< "$info")
+[ "$presets" -eq 4 ] || { echo "lv2info lists $presets presets, expected the four factory presets"; status=1; }
+for symbol in audio_in_1 audio_in_2 audio_out_1 audio_out_2 enabled; do
   expect "^\s+Symbol:\s+$symbol$"
 done
 [ $status -eq 0 ] || echo "$info"
 
-# The parameters, as the bundle declares them: in the table's order.
-declared=$(grep -A1 '^plug:' "$bundle/dsp.ttl" | grep -B1 'a lv2:Parameter' | grep '^plug:' | sed 's/^plug://' | tr '\n' ' ')
-table="chorusLevel chorusEQ delayMix delayTime delayFeedback reverbType reverbSize reverbDecay reverbDampen preDelay highPass lowPass width reverbMix "
-[ "$declared" = "$table" ] || { echo "parameters declared as: $declared"; status=1; }
+# The parameters' control ports, in port order: the table's order.
+declared=$(awk '$1 == "Symbol:" {print $2}' <<< "$info" | tr '\n' ' ')
+ports="audio_in_1 audio_in_2 audio_out_1 audio_out_2 chorusLevel chorusEQ delayMix delayTime delayFeedback reverbType reverbSize reverbDecay reverbDampen preDelay highPass lowPass width reverbMix enabled "
+[ "$declared" = "$ports" ] || { echo "ports declared as: $declared"; status=1; }
 exit $status

@@ -4,7 +4,7 @@
 # preset picked from jalv's own Presets menu (the four factory presets are
 # there, and one loads), the preset column opened, a preset saved under a
 # typed name and one picked in the plug-in's browser, the column closed, a
-# value typed into DECAY (the plug-in tells jalv); jalv.gtk3's window
+# value typed into DECAY (jalv.gtk3 keeps it as the port's value); jalv.gtk3's window
 # follows the editor's size both ways, and the plug-in's state saved with
 # jalv.gtk3's File > Save comes back with jalv -l. jalv.qt5's window cuts
 # the preset column off, so there the column's steps are left out.
@@ -23,23 +23,20 @@ factory_presets=("Ambient Wash" "Guitar Starting Point" "Long Verb" "Sheltering 
 
 # jalv's "Presets" menu title, relative to the editor below the menu bar,
 # and how many steps down its first preset lies (jalv.gtk3 lists "Save
-# Preset..." and "Delete Current Preset..." above the presets); jalv.gtk3's
-# "File" menu; and the option that makes jalv print what the plug-in tells
-# it, parameter changes among it (jalv.qt5 has none).
+# Preset..." and "Delete Current Preset..." above the presets); and
+# jalv.gtk3's "File" menu.
 case "$frontend" in
-  jalv.gtk3) presets_menu=(70 -14); first_preset_steps=3; file_menu=(20 -14); dump_option=(-d) ;;
-  jalv.qt5) presets_menu=(62 -11); first_preset_steps=1; dump_option=() ;;
+  jalv.gtk3) presets_menu=(70 -14); first_preset_steps=3; file_menu=(20 -14) ;;
+  jalv.qt5) presets_menu=(62 -11); first_preset_steps=1 ;;
   *) hosts_fail "unknown jalv front end $frontend" ;;
 esac
 # The part of the editor that the open Presets menu covers.
 menu_area=(0 0 240 40)
 
-# jalv_heard SINCE_LINE PARAMETER VALUE: after that line of its log, jalv
-# printed the plug-in's message that the parameter has that value.
-jalv_heard() {
-  awk -v since="$1" -v property="<$plugin_uri:$2>" -v value="patch:value \"$3\"^^xsd:float" '
-    NR > since && index($0, property) { getline; if (index($0, value)) heard = 1 }
-    END { exit !heard }' "$HOSTS_OUT/jalv.log"
+# saved_port_value STATE_FOLDER SYMBOL: the value of a control port in the
+# state jalv saved there.
+saved_port_value() {
+  awk -v symbol="lv2:symbol \"$2\" ;" 'index($0, symbol) { getline; print $2 }' "$1/state.ttl"
 }
 
 # save_state FOLDER: jalv.gtk3's File > Save, the folder's path typed into
@@ -87,7 +84,7 @@ hosts_start_jack
 use_only_lv2_bundle "$bundle" "$HOSTS_SCRATCH/lv2"
 
 # What jalv prints goes to its log line by line, each line as it comes.
-hosts_spawn jalv stdbuf -oL "$frontend" "${dump_option[@]}" "$plugin_uri"
+hosts_spawn jalv stdbuf -oL "$frontend" "$plugin_uri"
 hosts_find_window "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
 EDITOR=$WIN
 expect_host_width "$EDITOR_WIDTH"
@@ -154,17 +151,12 @@ hosts_shot "$EDITOR" column-closed
 hosts_shot "$EDITOR" column-closed-reverb "${EDITOR_REVERB_SECTION[@]}"
 hosts_log "the preset column opened and closed"
 
-# A value typed into DECAY: the editor shows it, and the plug-in tells
-# jalv.gtk3, which prints it.
-log_lines=$(wc -l < "$HOSTS_OUT/jalv.log")
+# A value typed into DECAY: the editor shows it, and the plug-in writes it
+# to its port in jalv (the saved state below holds it).
 hosts_type_decay_value "$EDITOR" 42
 hosts_wait_for_new_picture "$EDITOR" decay-typed "$HOSTS_OUT/column-closed-reverb.png" "${EDITOR_REVERB_SECTION[@]}"
-if [ "$frontend" = jalv.qt5 ]; then
-  hosts_log "a value typed into DECAY"
-  exit 0
-fi
-hosts_wait_for "jalv to hear DECAY's typed value" jalv_heard "$log_lines" reverbDecay 42.0
-hosts_log "a value typed into DECAY reached jalv"
+hosts_log "a value typed into DECAY"
+[ "$frontend" = jalv.qt5 ] && exit 0
 
 # The plug-in's state saved from jalv.gtk3 and opened again with jalv -l:
 # the settings come back. The knob repainted after typing differs in a pixel
@@ -175,6 +167,9 @@ toggle_preset_column "$EDITOR_WIDTH"
 hosts_shot "$EDITOR" saved-reverb "${EDITOR_REVERB_SECTION[@]}"
 state_dir="$HOSTS_SCRATCH/saved-state"
 save_state "$state_dir"
+decay=$(saved_port_value "$state_dir" reverbDecay)
+[ "$decay" = 42.0 ] || [ "$decay" = 42 ] || hosts_fail "jalv saved DECAY's port as '$decay', not the typed 42"
+hosts_log "jalv saved DECAY's typed value as its port value"
 hosts_stop jalv
 hosts_spawn jalv-again "$frontend" -l "$state_dir"
 hosts_find_window "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
