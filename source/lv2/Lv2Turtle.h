@@ -23,7 +23,8 @@ public:
     static constexpr const char* presetsFileName = "presets.ttl";
 
     // The LV2 unit of a parameter label ("%", " ms", " Hz", " kHz"): empty
-    // for none (""), and for any label this does not know.
+    // for none (""), and for any label this does not know (the writer then
+    // refuses to write the bundle).
     static juce::String unitFor (const juce::String& label);
 
 private:

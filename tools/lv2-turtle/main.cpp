@@ -5,6 +5,7 @@
 //   lumaire-lv2-turtle BUNDLE MODULE_FILE_NAME
 
 #include "Lv2Turtle.h"
+#include "ParameterTable.h"
 
 #include <algorithm>
 #include <iostream>
@@ -15,6 +16,17 @@ int main (int argc, char* argv[])
     {
         std::cerr << "usage: lumaire-lv2-turtle BUNDLE MODULE_FILE_NAME\n";
         return 2;
+    }
+
+    // A parameter whose label names no LV2 unit would reach hosts without
+    // its unit: the table needs the unit added here first.
+    for (const auto& entry : parameterTable)
+    {
+        if (juce::String (entry.label).isNotEmpty() && Lv2Turtle::unitFor (entry.label).isEmpty())
+        {
+            std::cerr << "lumaire-lv2-turtle: no LV2 unit for the label '" << entry.label << "' of " << entry.id << "\n";
+            return 1;
+        }
     }
 
     const juce::File bundle (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
