@@ -27,7 +27,7 @@ SMPresetPanel::~SMPresetPanel()
 {
     folderWatch.stop();
     if (loadedPreset != nullptr)
-        loadedPreset->removeChangeListener (this);
+        loadedPreset->removeListener (this);
 }
 
 void SMPresetPanel::init (juce::AudioProcessorValueTreeState& state, const juce::File& folder, const juce::StringArray& names,
@@ -60,7 +60,7 @@ void SMPresetPanel::init (juce::AudioProcessorValueTreeState& state, const juce:
     addAndMakeVisible (saveButton);
 
     refresh();
-    loadedPreset->addChangeListener (this);
+    loadedPreset->addListener (this);
     followLoadedPreset();
 }
 
@@ -100,7 +100,7 @@ void SMPresetPanel::highlight (const std::optional<LoadedPreset::Preset>& preset
     listBox.repaint();
 }
 
-void SMPresetPanel::changeListenerCallback (juce::ChangeBroadcaster*)
+void SMPresetPanel::loadedPresetChanged()
 {
     followLoadedPreset();
 }

@@ -25,7 +25,7 @@ struct PresetRow
 // by another instance or program appears without reopening it.
 class SMPresetPanel : public juce::Component,
                       public juce::ListBoxModel,
-                      private juce::ChangeListener
+                      private LoadedPreset::Listener
 {
 public:
     SMPresetPanel();
@@ -58,7 +58,7 @@ public:
 private:
     void save();
     void showRefusedName();
-    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void loadedPresetChanged() override;
     void followLoadedPreset();
     void highlight (const std::optional<LoadedPreset::Preset>& preset);
     int rowOf (const LoadedPreset::Preset& preset) const;

@@ -16,7 +16,12 @@ void LoadedPreset::set (State::Kind kind, const Preset& preset)
         const juce::ScopedLock sl (lock);
         state = { kind, preset, state.generation + 1 };
     }
-    sendChangeMessage();
+    triggerAsyncUpdate();
+}
+
+void LoadedPreset::handleAsyncUpdate()
+{
+    listeners.call ([] (Listener& listener) { listener.loadedPresetChanged(); });
 }
 
 LoadedPreset::State LoadedPreset::get() const

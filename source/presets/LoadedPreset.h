@@ -11,11 +11,21 @@
 // any, is found by their values (PresetLibrary::findPresetHolding) by
 // whoever shows it, on the message thread, and then kept here.
 //
-// Any thread but the audio thread may report a load; listeners hear of
-// every change on the message thread. Cheap to make: it starts nothing.
-class LoadedPreset : public juce::ChangeBroadcaster
+// Any thread but the audio thread may report a load; listeners, added and
+// removed on the message thread, hear of every change there. Cheap to make:
+// it starts nothing.
+class LoadedPreset : private juce::AsyncUpdater
 {
 public:
+    struct Listener
+    {
+        virtual ~Listener() = default;
+        virtual void loadedPresetChanged() = 0;
+    };
+
+    void addListener (Listener* listener) { listeners.add (listener); }
+    void removeListener (Listener* listener) { listeners.remove (listener); }
+
     struct Preset
     {
         juce::String name;
@@ -49,7 +59,9 @@ public:
 
 private:
     void set (State::Kind kind, const Preset& preset);
+    void handleAsyncUpdate() override;
 
     juce::CriticalSection lock;
     State state;
+    juce::ListenerList<Listener> listeners;
 };
