@@ -10,9 +10,10 @@ namespace
 double unitsLearnedInThisProcess = 1.0;
 
 // How long the host's window must keep one size before it counts as the
-// host's answer, and how long an answer is waited for.
+// host's answer, and how long the window is watched after the host was told
+// a size.
 constexpr juce::uint32 settledAfterMs = 100;
-constexpr juce::uint32 givenUpAfterMs = 3000;
+constexpr juce::uint32 watchedForMs = 3000;
 } // namespace
 
 ClapEditorWindow::ClapEditorWindow (juce::AudioProcessor& processor, std::function<bool (int, int)> onResized)
@@ -100,6 +101,10 @@ void ClapEditorWindow::hostWasToldSize()
     watchedSize = ToldSize { getHostSize(), juce::Time::getMillisecondCounter(), {} };
 }
 
+// The host's window is watched for a while after every size it was told,
+// not only until its first settled answer: a toolkit that rescales its own
+// windows (Qt, when the desktop's scale changes) may resize it once more a
+// moment later.
 void ClapEditorWindow::followHostWindow()
 {
     auto* peer = getPeer();
@@ -107,7 +112,7 @@ void ClapEditorWindow::followHostWindow()
         return;
 
     const auto now = juce::Time::getMillisecondCounter();
-    if (now - watchedSize->toldAtMs > givenUpAfterMs)
+    if (now - watchedSize->toldAtMs > watchedForMs)
     {
         watchedSize.reset();
         return;
@@ -121,14 +126,14 @@ void ClapEditorWindow::followHostWindow()
     {
         watchedSize->seen = shown;
         watchedSize->seenAtMs = now;
+        watchedSize->judged = false;
         return;
     }
-    if (now - watchedSize->seenAtMs < settledAfterMs)
+    if (watchedSize->judged || now - watchedSize->seenAtMs < settledAfterMs)
         return;
 
-    const auto told = watchedSize->size;
-    watchedSize.reset();
-    if (hostUnits.learn (told, *shown))
+    watchedSize->judged = true;
+    if (hostUnits.learn (watchedSize->size, *shown))
     {
         unitsLearnedInThisProcess = hostUnits.get();
         askHostForEditorSize();

@@ -33,9 +33,9 @@ public:
     // it makes of it is watched.
     void hostWasToldSize();
 
-    // Called on the host's timer: once the host's window around this one has
-    // settled after it was told a size, learns what units the host counts in
-    // and, when they were taken wrongly, names the size again.
+    // Called on the host's timer: whenever the host's window around this one
+    // settles on a size after the host was told one, learns what units the
+    // host counts in and, when they were taken wrongly, names the size again.
     void followHostWindow();
 
 private:
@@ -51,6 +51,7 @@ private:
         juce::uint32 toldAtMs;
         std::optional<juce::Point<int>> seen;
         juce::uint32 seenAtMs = 0;
+        bool judged = false;
     };
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;
