@@ -62,7 +62,11 @@ double BloomNetwork::feedbackGainFor (double reverbDecay)
 void BloomNetwork::prepare (float* region)
 {
     std::fill (region, region + regionLength, 0.0f);
+    startFromSilence (region);
+}
 
+void BloomNetwork::startFromSilence (float* region)
+{
     float* next = region;
     for (int index = 0; index < numStages; ++index)
     {
@@ -81,29 +85,47 @@ void BloomNetwork::prepare (float* region)
 
     feedbackLeft = 0.0;
     feedbackRight = 0.0;
+    shape.settle (shape.current());
 }
 
-void BloomNetwork::updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen)
+bool BloomNetwork::Shape::operator== (const Shape& other) const
+{
+    return firstActive == other.firstActive && firstAveraged == other.firstAveraged && gain == other.gain;
+}
+
+void BloomNetwork::updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen, Transition transition)
 {
     activeStageCount = std::floor (EngineMath::fractionOfPercent (stageCountScale * reverbSize));
     averagingLimit = std::floor ((1.0 - EngineMath::fractionOfPercent (reverbDampen)) * activeStageCount);
-    gain = feedbackGainFor (reverbDecay);
 
     // Stage k is active while Z >= k and averaged while A > k: the active
     // stages are the lowest Z, the averaged ones the lowest A - 1.
-    firstActive = firstChainIndexWhere ([this] (int k) { return activeStageCount >= k; });
-    firstAveraged = std::max (firstActive, firstChainIndexWhere ([this] (int k) { return averagingLimit > k; }));
+    Shape next;
+    next.gain = feedbackGainFor (reverbDecay);
+    next.firstActive = firstChainIndexWhere ([this] (int k) { return activeStageCount >= k; });
+    next.firstAveraged = std::max (next.firstActive, firstChainIndexWhere ([this] (int k) { return averagingLimit > k; }));
+    shape.change (next, transition);
 }
 
 void BloomNetwork::process (StereoChunk& signal, int numSamples, ReverbCycle& cycle)
 {
+    shape.beginWaitingChange();
+    const bool changing = shape.fading();
+    if (changing && fadesMadeReady != shape.fadesBegun())
+    {
+        clearStagesComingIn();
+        fadesMadeReady = shape.fadesBegun();
+    }
     for (int n = 0; n < numSamples; ++n)
     {
         int slot = 0;
         if (cycle.advance())
         {
             double vL, vR;
-            step (signal.left[n], signal.right[n], vL, vR);
+            if (changing)
+                stepWhileChanging (signal.left[n], signal.right[n], vL, vR);
+            else
+                step (signal.left[n], signal.right[n], vL, vR);
             writeUpsampleRamp (leftUpsample, cycle.rampLength(), vL);
             writeUpsampleRamp (rightUpsample, cycle.rampLength(), vR);
         }
@@ -121,7 +143,8 @@ void BloomNetwork::step (double xL, double xR, double& vL, double& vR)
     double a = std::sin (xL + feedbackLeft);
     double b = std::sin (xR + feedbackRight);
 
-    for (int index = firstActive; index < numStages; ++index)
+    const Shape& now = shape.current();
+    for (int index = now.firstActive; index < numStages; ++index)
     {
         Stage& stage = stages[index];
         const int p = stage.position;
@@ -129,13 +152,75 @@ void BloomNetwork::step (double xL, double xR, double& vL, double& vR)
         a = allPass (stage.leftLine, p, next, a);
         b = allPass (stage.rightLine, p, next, b);
         stage.position = next;
-        if (index >= firstAveraged)
+        if (index >= now.firstAveraged)
         {
             a = average (a, stage.leftMemory);
             b = average (b, stage.rightMemory);
         }
     }
 
+    finishStep (a, b, now.gain, vL, vR);
+}
+
+// A stage that joins the chain while sound plays starts empty: what it held
+// when it last ran would otherwise resume mid-waveform.
+void BloomNetwork::clearStagesComingIn()
+{
+    const Shape& from = shape.previous();
+    const Shape& now = shape.current();
+    for (int index = now.firstActive; index < from.firstActive; ++index)
+    {
+        Stage& stage = stages[index];
+        std::fill (stage.leftLine, stage.leftLine + stage.delay + 1, 0.0f);
+        std::fill (stage.rightLine, stage.rightLine + stage.delay + 1, 0.0f);
+        stage.leftMemory = stage.rightMemory = 0.0;
+    }
+}
+
+// A step while the shape changes: every stage that either shape runs runs,
+// and its output is its output in the old shape and in the new one, weighted
+// by the fade; the feedback gain glides the same way. A stage joining the
+// chain takes its input in with the fade, so its line fills smoothly.
+void BloomNetwork::stepWhileChanging (double xL, double xR, double& vL, double& vR)
+{
+    const Shape from = shape.previous(); // taken before the step that ends the fade settles it
+    const Shape& now = shape.current();
+    const double weight = shape.advance();
+
+    double a = std::sin (xL + feedbackLeft);
+    double b = std::sin (xR + feedbackRight);
+
+    for (int index = std::min (from.firstActive, now.firstActive); index < numStages; ++index)
+    {
+        Stage& stage = stages[index];
+        const int p = stage.position;
+        const int next = p - 1 < 0 ? stage.delay : p - 1;
+        const double inA = a, inB = b;
+        const double intake = index < from.firstActive ? weight : 1.0;
+        const double outA = allPass (stage.leftLine, p, next, a * intake);
+        const double outB = allPass (stage.rightLine, p, next, b * intake);
+        stage.position = next;
+        double averagedA = outA, averagedB = outB;
+        if (index >= from.firstAveraged || index >= now.firstAveraged)
+        {
+            averagedA = average (outA, stage.leftMemory);
+            averagedB = average (outB, stage.rightMemory);
+        }
+
+        const auto partIn = [&] (const Shape& s, double input, double passed, double averaged) {
+            if (index < s.firstActive)
+                return input;
+            return index >= s.firstAveraged ? averaged : passed;
+        };
+        a = partIn (from, inA, outA, averagedA) * (1.0 - weight) + partIn (now, inA, outA, averagedA) * weight;
+        b = partIn (from, inB, outB, averagedB) * (1.0 - weight) + partIn (now, inB, outB, averagedB) * weight;
+    }
+
+    finishStep (a, b, from.gain * (1.0 - weight) + now.gain * weight, vL, vR);
+}
+
+void BloomNetwork::finishStep (double a, double b, double gain, double& vL, double& vR)
+{
     feedbackLeft = gain * a;
     feedbackRight = gain * b;
     vL = std::asin (clampToUnit (a));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Crossfade.h"
 #include "ReverbCycle.h"
 #include "StereoChunk.h"
 
@@ -27,7 +28,19 @@ public:
     static constexpr int regionLength = lineRegionLength + 2 * upsampleSlots;
 
     void prepare (float* region);
-    void updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen);
+
+    // The same as prepare() for a region that is already all zeros (the
+    // engine cleared it while the network was not in use).
+    void startFromSilence (float* region);
+
+    // How many network steps a change takes to crossfade each stage from its
+    // old part in the chain (left out, all-pass, all-pass and average) to its
+    // new one, and the feedback gain from its old value to the new one.
+    void setFadeSteps (int steps) { shape.setFadeLength (steps); }
+
+    void updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen,
+                             Transition transition = Transition::immediate);
+    bool changing() const { return shape.changing(); }
 
     // The frame's high-passed signal in, the wet signal before the frame's
     // output stage out.
@@ -41,7 +54,7 @@ public:
 
     double activeStages() const { return activeStageCount; }
     double averagingThreshold() const { return averagingLimit; }
-    double feedbackGain() const { return gain; }
+    double feedbackGain() const { return shape.current().gain; }
 
 private:
     struct Stage
@@ -54,7 +67,19 @@ private:
         double rightMemory = 0.0;
     };
 
+    // Which stages run and how, and the feedback gain.
+    struct Shape
+    {
+        int firstActive = numStages;   // chain index of stage Z (numStages: none active)
+        int firstAveraged = numStages; // chain index of stage A - 1 (numStages: none averaged)
+        double gain = 0.0;             // g
+        bool operator== (const Shape& other) const;
+    };
+
+    void clearStagesComingIn();
     void step (double xL, double xR, double& vL, double& vR);
+    void stepWhileChanging (double xL, double xR, double& vL, double& vR);
+    void finishStep (double a, double b, double gain, double& vL, double& vR);
 
     // In the order the chain runs them: stages[0] is stage 26, stages[25] stage 1.
     Stage stages[numStages];
@@ -64,7 +89,6 @@ private:
     double feedbackRight = 0.0;
     double activeStageCount = 0.0; // Z
     double averagingLimit = 0.0;   // A
-    double gain = 0.0;             // g
-    int firstActive = numStages;   // chain index of stage Z (numStages: none active)
-    int firstAveraged = numStages; // chain index of stage A - 1 (numStages: none averaged)
+    CrossfadedSetting<Shape> shape;
+    unsigned fadesMadeReady = 0;
 };

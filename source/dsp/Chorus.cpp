@@ -23,6 +23,13 @@ double readPosition (double writePosition, double delay, double length)
 
 void Chorus::prepare (float* aLeft, float* aRight, float* bLeft, float* bRight, double lineFloats, double rate)
 {
+    for (float* line : { aLeft, aRight, bLeft, bRight })
+        std::fill (line, line + (std::size_t) lineFloats, 0.0f);
+    startFromSilence (aLeft, aRight, bLeft, bRight, lineFloats, rate);
+}
+
+void Chorus::startFromSilence (float* aLeft, float* aRight, float* bLeft, float* bRight, double lineFloats, double rate)
+{
     sampleRate = rate;
     length = lineFloats;
     emphasisCoefficient = EngineMath::onePoleCoefficient (emphasisHz, rate);
@@ -33,19 +40,29 @@ void Chorus::prepare (float* aLeft, float* aRight, float* bLeft, float* bRight, 
     lineARight = aRight;
     lineBLeft = bLeft;
     lineBRight = bRight;
-    for (float* line : { aLeft, aRight, bLeft, bRight })
-        std::fill (line, line + (std::size_t) lineFloats, 0.0f);
 
     writePosition = 0.0;
     lfo.prepare (rateHz, rate);
     emphasis = deEmphasis = tiltLow = tiltHigh = StereoValue {};
+    for (auto* setting : { &mix, &eqPosition })
+    {
+        setting->setFadeLength ((int) std::ceil (fadeSeconds * rate));
+        setting->settle (setting->current());
+    }
 }
 
-void Chorus::setParameters (double chorusLevel, double chorusEQ)
+void Chorus::setParameters (double chorusLevel, double chorusEQ, Transition transition)
 {
-    mix = chorusLevel * EngineMath::percent;
-    eqPosition = chorusEQ * EngineMath::percent;
+    mix.change (chorusLevel * EngineMath::percent, transition);
+    eqPosition.change (chorusEQ * EngineMath::percent, transition);
 }
+
+namespace
+{
+
+// 1 at the LO end, -1 at the HI end.
+double tiltFor (double eqPosition) { return (eqPosition - 0.5) * (-2.0); }
+} // namespace
 
 void Chorus::process (StereoChunk& signal, int numSamples)
 {
@@ -59,11 +76,22 @@ void Chorus::process (StereoChunk& signal, int numSamples)
         delayB[n] = voiceDelay (std::sin (EngineMath::pi + phase), sampleRate);
     }
 
+    mix.beginWaitingChange();
+    eqPosition.beginWaitingChange();
+    if (mix.fading() || eqPosition.fading())
+        run<true> (signal, delayA, delayB, numSamples);
+    else
+        run<false> (signal, delayA, delayB, numSamples);
+}
+
+template <bool gliding>
+void Chorus::run (StereoChunk& signal, const double* delayA, const double* delayB, int numSamples)
+{
     const double k = emphasisCoefficient;
     const double a = tiltLowCoefficient;
     const double b = tiltHighCoefficient;
-    const double t = (eqPosition - 0.5) * (-2.0); // 1 at the LO end, -1 at the HI end
-    const double m = mix;
+    double t = tiltFor (eqPosition.current());
+    double m = mix.current();
 
     // Local copies, so that the states stay in registers while the loop
     // writes the chunk and the lines.
@@ -72,6 +100,11 @@ void Chorus::process (StereoChunk& signal, int numSamples)
 
     for (int n = 0; n < numSamples; ++n)
     {
+        if constexpr (gliding)
+        {
+            t = tiltFor (nextValueOf<true> (eqPosition));
+            m = nextValueOf<true> (mix);
+        }
         const StereoValue x = stereo (signal.left[n], signal.right[n]);
 
         const StereoValue p = (x - e) * emphasisAmount + x;

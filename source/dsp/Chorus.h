@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Crossfade.h"
 #include "SineLfo.h"
 #include "StereoChunk.h"
 #include "StereoValue.h"
@@ -21,9 +22,14 @@ public:
     // Takes four lines of ceil(0.012 sr) floats each (voice A left and right,
     // voice B left and right), clears them and every state.
     void prepare (float* aLeft, float* aRight, float* bLeft, float* bRight, double lineFloats, double rate);
+    // The same for lines that are already all zeros.
+    void startFromSilence (float* aLeft, float* aRight, float* bLeft, float* bRight, double lineFloats, double rate);
 
-    // chorusLevel and chorusEQ in percent.
-    void setParameters (double chorusLevel, double chorusEQ);
+    // chorusLevel and chorusEQ in percent. While sound plays, the level and
+    // the tilt glide to new values over fadeSeconds.
+    void setParameters (double chorusLevel, double chorusEQ, Transition transition = Transition::immediate);
+    static constexpr double fadeSeconds = 0.05;
+    bool changing() const { return mix.changing() || eqPosition.changing(); }
 
     // The conditioned signals in, the chorus outputs out.
     void process (StereoChunk& signal, int numSamples);
@@ -34,13 +40,16 @@ public:
         return (sine * depthMs + centreDelayMs) * EngineMath::secondsPerMillisecond * sampleRate;
     }
 
-    double wetShare() const { return mix; }
-    double tiltPosition() const { return eqPosition; }
+    double wetShare() const { return mix.current(); }
+    double tiltPosition() const { return eqPosition.current(); }
     double lineLength() const { return length; }
 
 private:
-    double mix = 0.0;        // 0..1
-    double eqPosition = 0.0; // 0 = LO, 1 = HI
+    template <bool gliding>
+    void run (StereoChunk& signal, const double* delayA, const double* delayB, int numSamples);
+
+    CrossfadedSetting<double> mix;        // 0..1
+    CrossfadedSetting<double> eqPosition; // 0 = LO, 1 = HI
 
     double sampleRate = 44100.0;
     double length = 0.0;

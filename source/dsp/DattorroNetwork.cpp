@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -62,6 +63,11 @@ double DattorroNetwork::DelayLine::readAt (long index) const
 void DattorroNetwork::prepare (float* region, double sampleRate)
 {
     std::fill (region, region + regionLength, 0.0f);
+    startFromSilence (region, sampleRate);
+}
+
+void DattorroNetwork::startFromSilence (float* region, double sampleRate)
+{
     float* next = region;
     for (int i = 0; i < numLines; ++i)
     {
@@ -76,24 +82,40 @@ void DattorroNetwork::prepare (float* region, double sampleRate)
         half->low = 0.0;
     }
     lfoIncrement = lfoRate / sampleRate;
+    shape.setFadeLength ((int) std::ceil (fadeSeconds * sampleRate));
+    shape.settle (shape.current());
 }
 
-void DattorroNetwork::updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen)
+bool DattorroNetwork::Shape::operator== (const Shape& other) const
+{
+    return reaches == other.reaches && decay == other.decay && damping == other.damping;
+}
+
+bool DattorroNetwork::Reaches::operator== (const Reaches& other) const
+{
+    return std::equal (std::begin (modulated), std::end (modulated), std::begin (other.modulated))
+           && std::equal (std::begin (readDelay), std::end (readDelay), std::begin (other.readDelay));
+}
+
+void DattorroNetwork::updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen, Transition transition)
 {
     size = minSizeScale + EngineMath::fractionOfPercent (sizeScaleRange * reverbSize);
-    decay = minDecay + EngineMath::fractionOfPercent (decayRange * reverbDecay);
-    damping = minDamping + EngineMath::fractionOfPercent (dampingRange * reverbDampen);
+    Shape next;
+    next.decay = minDecay + EngineMath::fractionOfPercent (decayRange * reverbDecay);
+    next.damping = minDamping + EngineMath::fractionOfPercent (dampingRange * reverbDampen);
 
+    Reaches& sized = next.reaches;
     for (Line line : { leftModulated, rightModulated })
-        modulatedReach[line] = sensibleReach (baseDelay (line) * size, line);
+        sized.modulated[line] = sensibleReach (baseDelay (line) * size, line);
 
     // Reading `delay` behind position p reads index (p - delay) modulo the
     // length, the same index as a delay reduced modulo the length.
     const auto reduced = [] (long delay, Line line) { return (int) (delay % lineLength (line)); };
     for (Line line : inputAllPasses)
-        readDelay[line] = reduced ((long) baseDelay (line), line);
+        sized.readDelay[line] = reduced ((long) baseDelay (line), line);
     for (Line line : { leftAllPass, leftDelay, rightAllPass, rightDelay })
-        readDelay[line] = reduced ((long) sensibleReach (std::floor (baseDelay (line) * size), line), line);
+        sized.readDelay[line] = reduced ((long) sensibleReach (std::floor (baseDelay (line) * size), line), line);
+    shape.change (next, transition);
 }
 
 double DattorroNetwork::tankReadDelay (Line line) const
@@ -112,6 +134,35 @@ double DattorroNetwork::allPass (DelayLine& line, double input, int readDelay, d
     const double out = r - coefficient * input;
     line.advance();
     return out;
+}
+
+// The same for a tank all-pass, whose read follows the size.
+double DattorroNetwork::allPass (DelayLine& line, double input, Line which, const Reads& reads, double coefficient)
+{
+    const double r = readBack (line, which, reads);
+    line.write (coefficient * r + input);
+    const double out = r - coefficient * input;
+    line.advance();
+    return out;
+}
+
+double DattorroNetwork::readBack (const DelayLine& line, Line which, const Reads& reads)
+{
+    const double now = line.readBack (reads.now.readDelay[which]);
+    if (! reads.crossfading)
+        return now;
+    return line.readBack (reads.old.readDelay[which]) * (1.0 - reads.weight) + now * reads.weight;
+}
+
+double DattorroNetwork::modulatedRead (const DelayLine& line, Line which, double modulation, const Reads& reads)
+{
+    const auto readAtReach = [&] (double reach) {
+        return line.readAt ((long) std::floor (line.position - reach + excursion * modulation));
+    };
+    const double now = readAtReach (reads.now.modulated[which]);
+    if (! reads.crossfading)
+        return now;
+    return readAtReach (reads.old.modulated[which]) * (1.0 - reads.weight) + now * reads.weight;
 }
 
 // Above about 80 % decay the tank's round trip gains more than it loses and
@@ -139,24 +190,33 @@ double DattorroNetwork::kneeAndClamp (double o)
 
 // One half of the tank up to its plain delay: modulated read, damping,
 // all-pass (output y), then the delay's read (z) and write.
-void DattorroNetwork::runTankHalf (TankHalf& half, double modulation, double& y, double& z)
+void DattorroNetwork::runTankHalf (TankHalf& half, double modulation, const Reads& reads, double damping, double& y,
+                                   double& z)
 {
-    const DelayLine& modulated = lines[half.modulated];
-    const double reach = std::floor (modulated.position - modulatedReach[half.modulated] + excursion * modulation);
-    const double a = modulated.readAt ((long) reach);
+    const double a = modulatedRead (lines[half.modulated], half.modulated, modulation, reads);
 
     half.low = a * (1.0 - damping) + damping * half.low;
     if (std::abs (half.low) < EngineMath::flushThreshold)
         half.low = 0.0;
 
-    y = allPass (lines[half.allPass], half.low, readDelay[half.allPass], tankDiffusion);
+    y = allPass (lines[half.allPass], half.low, half.allPass, reads, tankDiffusion);
     DelayLine& delay = lines[half.delay];
-    z = delay.readBack (readDelay[half.delay]);
+    z = readBack (delay, half.delay, reads);
     delay.write (y);
     delay.advance();
 }
 
 void DattorroNetwork::process (StereoChunk& signal, int numSamples)
+{
+    shape.beginWaitingChange();
+    if (shape.fading())
+        run<true> (signal, numSamples);
+    else
+        run<false> (signal, numSamples);
+}
+
+template <bool crossfading>
+void DattorroNetwork::run (StereoChunk& signal, int numSamples)
 {
     // The LFOs do not depend on the audio: the chunk's sines come first.
     double modulationLeft[StereoChunk::maxSamples], modulationRight[StereoChunk::maxSamples];
@@ -166,15 +226,29 @@ void DattorroNetwork::process (StereoChunk& signal, int numSamples)
         modulationRight[n] = std::sin (EngineMath::twoPi * lfoPhaseStep (rightHalf.phase, rightLfoRatio * lfoIncrement));
     }
 
+    // The shape faded out stays as it was when the chunk began.
+    const Shape from = crossfading ? shape.previous() : Shape {};
+    const Shape& now = shape.current();
+    const bool readsMove = crossfading && ! (from.reaches == now.reaches);
+    double decay = now.decay, damping = now.damping;
+
     for (int n = 0; n < numSamples; ++n)
     {
+        const double weight = crossfading ? shape.advance() : 1.0;
+        if (crossfading)
+        {
+            decay = from.decay * (1.0 - weight) + now.decay * weight;
+            damping = from.damping * (1.0 - weight) + now.damping * weight;
+        }
+        const Reads reads { now.reaches, from.reaches, weight, readsMove };
+
         double u = 0.5 * (signal.left[n] + signal.right[n]);
         for (Line line : inputAllPasses)
-            u = allPass (lines[line], u, readDelay[line], inputDiffusion);
+            u = allPass (lines[line], u, now.reaches.readDelay[line], inputDiffusion);
 
         double yL, zL, yR, zR;
-        runTankHalf (leftHalf, modulationLeft[n], yL, zL);
-        runTankHalf (rightHalf, modulationRight[n], yR, zR);
+        runTankHalf (leftHalf, modulationLeft[n], reads, damping, yL, zL);
+        runTankHalf (rightHalf, modulationRight[n], reads, damping, yR, zR);
 
         DelayLine& ml = lines[leftModulated];
         ml.write (limitTankStore (u + decay * zR));

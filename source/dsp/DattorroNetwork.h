@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Crossfade.h"
 #include "StereoChunk.h"
 
 // Buffer lengths of the Dattorro lines, in the order of DattorroNetwork::Line.
@@ -25,7 +26,18 @@ public:
     static constexpr double tankLimit = 1.0e6;
 
     void prepare (float* region, double sampleRate);
-    void updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen);
+
+    // The same as prepare() for a region that is already all zeros (the
+    // engine cleared it while the network was not in use).
+    void startFromSilence (float* region, double sampleRate);
+
+    // A change while the plate sounds crossfades the tank's reads from the old
+    // reaches to the new ones, and glides its decay and damping, over
+    // fadeSeconds.
+    void updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen,
+                             Transition transition = Transition::immediate);
+    static constexpr double fadeSeconds = 0.05;
+    bool changing() const { return shape.changing(); }
 
     // The frame's high-passed signal in, the clipped wet signal out.
     void process (StereoChunk& signal, int numSamples);
@@ -34,8 +46,8 @@ public:
     static int lineLength (Line line) { return dattorroLineLengths[line]; }
 
     double sizeScale() const { return size; }
-    double decayGain() const { return decay; }
-    double dampingAmount() const { return damping; }
+    double decayGain() const { return shape.current().decay; }
+    double dampingAmount() const { return shape.current().damping; }
 
     // Read delays of the tank lines for the current size (the modulated lines
     // at zero modulation).
@@ -71,20 +83,47 @@ private:
         double low = 0.0;
     };
 
+    // How far behind their write positions the lines read at one size.
+    struct Reaches
+    {
+        // (length - 1) s, for the modulated lines
+        double modulated[numLines] {};
+        // Modulo the length: the base delay for the input all-passes,
+        // floor((length - 1) s) for the tank's all-passes and delays.
+        int readDelay[numLines] {};
+        bool operator== (const Reaches& other) const;
+    };
+
+    // What size, decay and dampen set for the tank.
+    struct Shape
+    {
+        Reaches reaches;
+        double decay = 0.0, damping = 0.0;
+        bool operator== (const Shape& other) const;
+    };
+
+    // The two sets of reaches a sample reads with, and the new one's weight.
+    struct Reads
+    {
+        const Reaches& now;
+        const Reaches& old;
+        double weight;
+        bool crossfading;
+    };
+
+    template <bool crossfading>
+    void run (StereoChunk& signal, int numSamples);
     static double allPass (DelayLine& line, double input, int readDelay, double coefficient);
+    static double allPass (DelayLine& line, double input, Line which, const Reads& reads, double coefficient);
+    static double readBack (const DelayLine& line, Line which, const Reads& reads);
+    static double modulatedRead (const DelayLine& line, Line which, double modulation, const Reads& reads);
     static double limitTankStore (double value);
-    void runTankHalf (TankHalf& half, double modulation, double& y, double& z);
+    void runTankHalf (TankHalf& half, double modulation, const Reads& reads, double damping, double& y, double& z);
 
     DelayLine lines[numLines];
     TankHalf leftHalf { leftModulated, leftAllPass, leftDelay };
     TankHalf rightHalf { rightModulated, rightAllPass, rightDelay };
     double lfoIncrement = 0.0;
-    double size = 0.0, decay = 0.0, damping = 0.0;
-
-    // Read reaches for the current size.
-    double modulatedReach[numLines] {}; // (length - 1) s, for the modulated lines
-    // How far behind its write position every other line reads, modulo its
-    // length: the base delay for the input all-passes, floor((length - 1) s)
-    // for the tank's all-passes and delays.
-    int readDelay[numLines] {};
+    double size = 0.0;
+    CrossfadedSetting<Shape> shape;
 };

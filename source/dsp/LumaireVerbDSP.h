@@ -2,6 +2,7 @@
 
 #include "BloomNetwork.h"
 #include "Chorus.h"
+#include "Crossfade.h"
 #include "DattorroNetwork.h"
 #include "InputStage.h"
 #include "PingPongDelay.h"
@@ -73,8 +74,30 @@ public:
     // does nothing before the first preparation.
     void reset();
 
-    // Recomputes every derived value from the slider inputs and restarts the reverb cycle.
+    // Recomputes every derived value from the slider inputs and restarts the
+    // reverb cycle. Once the engine has processed sound, a new delay time,
+    // pre-delay, filter setting, size or reverb type crossfades from the old
+    // setting to the new one instead of jumping; before that (nothing to
+    // click) it takes effect at once.
     void slider();
+
+    // Bypass: the effect fades out to the input, which then passes exactly as
+    // it came, and fades in again from silence: while bypassed the engine
+    // forgets what it heard, a little every block, so nothing from before
+    // the bypass sounds afterwards.
+    void setBypassed (bool shouldBeBypassed) { bypassWanted = shouldBeBypassed; }
+    bool isBypassed() const { return bypassWanted; }
+
+    static constexpr double networkFadeSeconds = 0.05;
+    static constexpr double bypassFadeSeconds = 0.03;
+    // While a network or the whole engine is being cleared, this many floats
+    // of its memory are zeroed for every sample processed.
+    static constexpr int clearedFloatsPerSample = 256;
+
+    // True while any setting is still on its way from an old value to a new
+    // one (or a bypass fades): the output is then not yet the steady state of
+    // the current settings.
+    bool changing() const;
 
     // Processes channel 0 (left) and channel 1 (right, or channel 0 again for a
     // single channel) in place; further channels are left alone.
@@ -92,8 +115,9 @@ public:
     const BloomNetwork& getBloom() const { return bloom; }
     const DattorroNetwork& getDattorro() const { return dattorro; }
 
-    // The network the reverb type value selects, if any.
-    ReverbType selectedNetwork() const { return network; }
+    // The network the reverb type value selects, if any (during a switch,
+    // the one faded in).
+    ReverbType selectedNetwork() const { return network.current(); }
 
     // How long the output goes on sounding after the input stops, at these
     // slider inputs (index 0 is slider input 1): whole seconds, or infinity
@@ -102,17 +126,65 @@ public:
     static double tailSeconds (const std::array<double, numSliderInputs>& sliderInputs, double sampleRate);
 
 private:
+    // What a network's part of the memory holds: its state after a start
+    // (silent, never run since), sound, or nothing yet being cleared.
+    enum class NetworkMemory
+    {
+        started,
+        sounding,
+        clearing,
+        cleared
+    };
+
+    enum class BypassState
+    {
+        processing,
+        fadingToBypass,
+        bypassed,
+        fadingFromBypass
+    };
+
+    // A stretch of the memory being zeroed a little at a time.
+    struct Clearing
+    {
+        std::size_t next = 0, end = 0;
+        bool done() const { return next >= end; }
+    };
+
     float* regionAt (double base) { return memory.data() + SampleMemoryLayout::index (base); }
-    void prepareStages();
     void startStagesAfresh();
+    void startStagesOnSilentMemory();
+    void selectNetwork (ReverbType type, Transition transition);
     void processChunk (float* left, float* right, int numSamples);
+    void runNetworks (int numSamples);
+    void runNetwork (ReverbType type, StereoChunk& signal, int numSamples, ReverbCycle& networkCycle);
+    void makeReady (ReverbType type);
+    void retireUnusedNetworks();
+    Clearing regionOf (ReverbType type) const;
+    void startNetworkFromSilence (ReverbType type);
+    void clearSome (Clearing& clearing, std::size_t floats);
+    void continueClearing (int numSamples);
+    bool passBypassedBlock (int numSamples);
+    double bypassShare();
 
     std::vector<float> memory;
     double sampleRate;
 
     // Raw parameter values in their own units; index 0 is slider input 1.
     std::array<double, numSliderInputs> sliderInputs {};
-    ReverbType network = ReverbType::verbity2;
+    CrossfadedSetting<ReverbType> network; // starts at Verbity2, the first type
+
+    // Whether any sound has gone through since the engine last started
+    // afresh: only then do changes crossfade.
+    bool heardSinceStart = false;
+
+    std::array<NetworkMemory, 3> networkMemory { NetworkMemory::started, NetworkMemory::started, NetworkMemory::started };
+    std::array<Clearing, 3> networkClearing {};
+    Clearing engineClearing; // the whole memory, while bypassed
+
+    bool bypassWanted = false;
+    BypassState bypassState = BypassState::processing;
+    Crossfade bypassFade;
 
     SampleMemoryLayout layout;
     SmoothedControls controls;
@@ -127,6 +199,6 @@ private:
 
     // The chunk on its way through the chain: dry is the signal up to the
     // delay's outputs, wet the reverb section's.
-    StereoChunk dry, wet;
+    StereoChunk dry, wet, input, wetFadingOut;
     SmoothedControls::Chunk smoothed;
 };

@@ -46,6 +46,13 @@ double PingPongDelay::feedbackLimitFor (double sampleRate)
 
 void PingPongDelay::prepare (float* left, float* right, double lineFloats, double rate)
 {
+    std::fill (left, left + (std::size_t) lineFloats, 0.0f);
+    std::fill (right, right + (std::size_t) lineFloats, 0.0f);
+    startFromSilence (left, right, lineFloats, rate);
+}
+
+void PingPongDelay::startFromSilence (float* left, float* right, double lineFloats, double rate)
+{
     sampleRate = rate;
     length = lineFloats;
     highPassCoefficient = EngineMath::onePoleCoefficient (feedbackHighPassHz, rate);
@@ -54,15 +61,18 @@ void PingPongDelay::prepare (float* left, float* right, double lineFloats, doubl
 
     lineLeft = left;
     lineRight = right;
-    std::fill (left, left + (std::size_t) lineFloats, 0.0f);
-    std::fill (right, right + (std::size_t) lineFloats, 0.0f);
 
     writePosition = 0.0;
+    delay.setFadeLength ((int) std::ceil (fadeSeconds * rate));
+    delay.settle (delay.current());
     lfo.prepare (rateHz, rate);
     tapLow = echo = StereoValue {};
 }
 
-void PingPongDelay::setDelayTime (double delayTimeMs) { delay = delaySamplesFor (delayTimeMs, sampleRate, length); }
+void PingPongDelay::setDelayTime (double delayTimeMs, Transition transition)
+{
+    delay.change (delaySamplesFor (delayTimeMs, sampleRate, length), transition);
+}
 
 void PingPongDelay::process (StereoChunk& signal, const double* feedback, const double* mix, int numSamples)
 {
@@ -71,6 +81,16 @@ void PingPongDelay::process (StereoChunk& signal, const double* feedback, const 
     for (int n = 0; n < numSamples; ++n)
         sweep[n] = std::sin (lfo.advance()) * depthMs * EngineMath::secondsPerMillisecond * sampleRate;
 
+    delay.beginWaitingChange();
+    if (delay.fading())
+        run<true> (signal, sweep, feedback, mix, numSamples);
+    else
+        run<false> (signal, sweep, feedback, mix, numSamples);
+}
+
+template <bool crossfading>
+void PingPongDelay::run (StereoChunk& signal, const double* sweep, const double* feedback, const double* mix, int numSamples)
+{
     const double a = highPassCoefficient;
     const double b = lowPassCoefficient;
     double w = writePosition;
@@ -81,8 +101,20 @@ void PingPongDelay::process (StereoChunk& signal, const double* feedback, const 
         const StereoValue c = stereo (signal.left[n], signal.right[n]);
 
         // The channels are swept in opposite directions.
-        const StereoValue tap = readInterpolated (lineLeft, lineRight, length, readPosition (w, delay, sweep[n], length),
-                                                  readPosition (w, delay, -sweep[n], length));
+        const auto tapAt = [&] (double d) {
+            return readInterpolated (lineLeft, lineRight, length, readPosition (w, d, sweep[n], length),
+                                     readPosition (w, d, -sweep[n], length));
+        };
+        StereoValue tap;
+        if constexpr (crossfading)
+        {
+            const double weight = delay.advance();
+            tap = tapAt (delay.previous()) * (1.0 - weight) + tapAt (delay.current()) * weight;
+        }
+        else
+        {
+            tap = tapAt (delay.current());
+        }
 
         const StereoValue e = tap - low;
         low = tap * (1.0 - a) + low * a;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Crossfade.h"
 #include "SineLfo.h"
 #include "StereoChunk.h"
 #include "StereoValue.h"
@@ -39,18 +40,28 @@ public:
 
     // Takes two lines of ceil(sr) floats each, clears them and every state.
     void prepare (float* left, float* right, double lineFloats, double rate);
+    // The same for lines that are already all zeros.
+    void startFromSilence (float* left, float* right, double lineFloats, double rate);
 
-    void setDelayTime (double delayTimeMs);
+    // A new time while echoes sound crossfades from the old read point to the
+    // new one (the pitch stays), over fadeSeconds.
+    void setDelayTime (double delayTimeMs, Transition transition = Transition::immediate);
+    static constexpr double fadeSeconds = 0.05;
 
     // The chorus outputs in, the delay outputs out; feedback and mix hold the
     // smoothed values for each sample of the chunk.
     void process (StereoChunk& signal, const double* feedback, const double* mix, int numSamples);
 
-    double delaySamples() const { return delay; }
+    // The delay the echoes settle at (during a fade, the one faded in).
+    double delaySamples() const { return delay.current(); }
+    bool changing() const { return delay.changing(); }
     double lineLength() const { return length; }
 
 private:
-    double delay = 0.0; // D
+    template <bool crossfading>
+    void run (StereoChunk& signal, const double* sweep, const double* feedback, const double* mix, int numSamples);
+
+    CrossfadedSetting<double> delay; // D
 
     double sampleRate = 44100.0;
     double length = 0.0;

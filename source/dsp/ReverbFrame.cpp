@@ -21,6 +21,7 @@ double rateCompensation (double sampleRate) { return std::sqrt (sampleRate / Rev
 
 // Below the flush threshold a state counts as silence, in each channel.
 StereoValue flushed (StereoValue state) { return stereo (EngineMath::flush (state[0]), EngineMath::flush (state[1])); }
+
 } // namespace
 
 double ReverbFrame::preDelaySamplesFor (double preDelayMs, double sampleRate, double lineLength)
@@ -52,28 +53,49 @@ double ReverbFrame::widthCrossfeedFor (double widthPercent) { return 1.0 - std::
 
 void ReverbFrame::prepare (float* left, float* right, double lineFloats, double rate)
 {
+    std::fill (left, left + (std::size_t) lineFloats, 0.0f);
+    std::fill (right, right + (std::size_t) lineFloats, 0.0f);
+    startFromSilence (left, right, lineFloats, rate);
+}
+
+void ReverbFrame::startFromSilence (float* left, float* right, double lineFloats, double rate)
+{
     sampleRate = rate;
     length = lineFloats;
     lineLeft = left;
     lineRight = right;
-    std::fill (left, left + (std::size_t) lineFloats, 0.0f);
-    std::fill (right, right + (std::size_t) lineFloats, 0.0f);
     writePosition = 0.0;
     removedLow = lowPassState = StereoValue {};
+    for (auto* setting : { &preDelay, &highPass, &lowPass })
+    {
+        setting->setFadeLength ((int) std::ceil (fadeSeconds * rate));
+        setting->settle (setting->current());
+    }
 }
 
-void ReverbFrame::setParameters (double preDelayMs, double highPassHz, double lowPassKHz, double widthPercent)
+void ReverbFrame::setParameters (double preDelayMs, double highPassHz, double lowPassKHz, double widthPercent,
+                                 Transition transition)
 {
-    preDelay = preDelaySamplesFor (preDelayMs, sampleRate, length);
-    highPass = highPassCoefficientFor (highPassHz, sampleRate);
-    lowPass = lowPassCoefficientFor (lowPassKHz, sampleRate);
+    preDelay.change (preDelaySamplesFor (preDelayMs, sampleRate, length), transition);
+    highPass.change (highPassCoefficientFor (highPassHz, sampleRate), transition);
+    lowPass.change (lowPassCoefficientFor (lowPassKHz, sampleRate), transition);
     width = widthFactorFor (widthPercent);
     crossfeed = widthCrossfeedFor (widthPercent);
 }
 
 void ReverbFrame::processInput (const StereoChunk& dry, StereoChunk& wet, int numSamples)
 {
-    const double h = highPass;
+    preDelay.beginWaitingChange();
+    highPass.beginWaitingChange();
+    if (preDelay.fading() || highPass.fading())
+        runInput<true> (dry, wet, numSamples);
+    else
+        runInput<false> (dry, wet, numSamples);
+}
+
+template <bool crossfading>
+void ReverbFrame::runInput (const StereoChunk& dry, StereoChunk& wet, int numSamples)
+{
     double w = writePosition;
     StereoValue s = removedLow;
 
@@ -83,12 +105,25 @@ void ReverbFrame::processInput (const StereoChunk& dry, StereoChunk& wet, int nu
         lineRight[(std::size_t) w] = (float) dry.right[n];
 
         // Whole positions: with no pre-delay this reads the sample just written.
-        double r = w - preDelay;
-        if (r < 0.0)
-            r = r + length;
-        const StereoValue p = stereo (lineLeft[(std::size_t) r], lineRight[(std::size_t) r]);
+        const auto delayed = [&] (double samples) {
+            double r = w - samples;
+            if (r < 0.0)
+                r = r + length;
+            return stereo (lineLeft[(std::size_t) r], lineRight[(std::size_t) r]);
+        };
+        StereoValue p;
+        if (crossfading && preDelay.fading())
+        {
+            const double weight = preDelay.advance();
+            p = delayed (preDelay.previous()) * (1.0 - weight) + delayed (preDelay.current()) * weight;
+        }
+        else
+        {
+            p = delayed (preDelay.current());
+        }
         w = EngineMath::wrapOnce (w + 1.0, length);
 
+        const double h = nextValueOf<crossfading> (highPass);
         s = flushed (s) * (1.0 - h) + p * h;
         const StereoValue x = p - s;
         wet.left[n] = x[0];
@@ -101,7 +136,16 @@ void ReverbFrame::processInput (const StereoChunk& dry, StereoChunk& wet, int nu
 
 void ReverbFrame::processOutput (StereoChunk& wet, const StereoChunk& dry, const double* reverbMix, int numSamples)
 {
-    const double l = lowPass;
+    lowPass.beginWaitingChange();
+    if (lowPass.fading())
+        runOutput<true> (wet, dry, reverbMix, numSamples);
+    else
+        runOutput<false> (wet, dry, reverbMix, numSamples);
+}
+
+template <bool crossfading>
+void ReverbFrame::runOutput (StereoChunk& wet, const StereoChunk& dry, const double* reverbMix, int numSamples)
+{
     StereoValue q = lowPassState;
 
     // At width 100 % the channels pass as they are; otherwise a negative
@@ -113,6 +157,7 @@ void ReverbFrame::processOutput (StereoChunk& wet, const StereoChunk& dry, const
 
     for (int n = 0; n < numSamples; ++n)
     {
+        const double l = nextValueOf<crossfading> (lowPass);
         q = flushed (q) * (1.0 - l) + stereo (wet.left[n], wet.right[n]) * l;
 
         StereoValue widened = q;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Crossfade.h"
 #include "StereoChunk.h"
 #include "StereoValue.h"
 
@@ -22,9 +23,15 @@ public:
 
     // Takes two pre-delay lines of ceil(0.1 sr) floats each, clears them and every state.
     void prepare (float* left, float* right, double lineFloats, double rate);
+    // The same for lines that are already all zeros.
+    void startFromSilence (float* left, float* right, double lineFloats, double rate);
 
-    // preDelay in ms, highPass in Hz, lowPass in kHz, width in percent.
-    void setParameters (double preDelayMs, double highPassHz, double lowPassKHz, double widthPercent);
+    // preDelay in ms, highPass in Hz, lowPass in kHz, width in percent. While
+    // sound plays, a new pre-delay crossfades from the old read point to the
+    // new one and the filters' coefficients glide, each over fadeSeconds.
+    void setParameters (double preDelayMs, double highPassHz, double lowPassKHz, double widthPercent,
+                        Transition transition = Transition::immediate);
+    static constexpr double fadeSeconds = 0.05;
 
     // Before the network: the delay outputs in, the network's inputs out.
     void processInput (const StereoChunk& dry, StereoChunk& wet, int numSamples);
@@ -33,17 +40,24 @@ public:
     // by the smoothed reverb mix of each sample, the output samples out.
     void processOutput (StereoChunk& wet, const StereoChunk& dry, const double* reverbMix, int numSamples);
 
-    double preDelaySamples() const { return preDelay; }
-    double highPassCoefficient() const { return highPass; }
-    double lowPassCoefficient() const { return lowPass; }
+    // The settings settled at (during a fade, the ones faded in).
+    double preDelaySamples() const { return preDelay.current(); }
+    double highPassCoefficient() const { return highPass.current(); }
+    double lowPassCoefficient() const { return lowPass.current(); }
+    bool changing() const { return preDelay.changing() || highPass.changing() || lowPass.changing(); }
     double widthFactor() const { return width; }
     double widthCrossfeed() const { return crossfeed; }
     double lineLength() const { return length; }
 
 private:
-    double preDelay = 0.0;  // P
-    double highPass = 0.0;  // h
-    double lowPass = 0.0;   // l
+    template <bool crossfading>
+    void runInput (const StereoChunk& dry, StereoChunk& wet, int numSamples);
+    template <bool crossfading>
+    void runOutput (StereoChunk& wet, const StereoChunk& dry, const double* reverbMix, int numSamples);
+
+    CrossfadedSetting<double> preDelay; // P
+    CrossfadedSetting<double> highPass; // h
+    CrossfadedSetting<double> lowPass;  // l
     double width = 1.0;     // W
     double crossfeed = 0.0; // S
 

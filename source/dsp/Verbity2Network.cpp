@@ -106,28 +106,45 @@ void Verbity2Network::seedDraw (Channel& channel)
 void Verbity2Network::prepare (float* region)
 {
     std::fill (region, region + regionLength, 0.0f);
+    startFromSilence (region);
+}
+
+void Verbity2Network::startFromSilence (float* region)
+{
     placeBuffers (left, region);
     placeBuffers (right, region + channelRegionLength);
 
-    // The write positions carry over; the next advance wraps any that lies
-    // beyond a line's new length.
+    // The write positions carry over: the rings keep their slots whatever
+    // the size, so any position is a valid place to go on writing.
     for (Channel* channel : { &left, &right })
     {
         std::fill (std::begin (channel->feedback), std::end (channel->feedback), 0.0);
         std::fill (std::begin (channel->damping), std::end (channel->damping), 0.0);
     }
+    shape.settle (shape.current());
 
     seedDraw (left);
     seedDraw (right);
 }
 
-void Verbity2Network::updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen)
+bool Verbity2Network::LineDelays::operator== (const LineDelays& other) const
+{
+    return std::equal (&steps[0][0][0], &steps[0][0][0] + 2 * numStages * numBranches, &other.steps[0][0][0]);
+}
+
+bool Verbity2Network::Shape::operator== (const Shape& other) const
+{
+    return delays == other.delays && regeneration == other.regeneration && dampingBase == other.dampingBase;
+}
+
+void Verbity2Network::updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen, Transition transition)
 {
     const double b = std::min (maxSizeScale * std::pow (EngineMath::fractionOfPercent (reverbSize), sizeScaleExponent),
                                maxSizeScale);
     sizeFactorValue = sizeFactorScale * std::pow (b, sizeFactorExponent) + minSizeFactor;
 
-    groupSteps = maxGroupSteps;
+    Shape next;
+    LineDelays& newDelays = next.delays;
     for (int s = 0; s < numStages; ++s)
         for (int i = 0; i < numBranches; ++i)
         {
@@ -135,14 +152,13 @@ void Verbity2Network::updateCoefficients (double reverbSize, double reverbDecay,
             right.length[s][i] = left.length[s][i] * rightLengthFactor (s, i);
 
             // Every size gives a length within the buffer; a size that is not
-            // a number (never a parameter value) gets the whole buffer rather
-            // than positions that would run past it.
-            const int wholeBuffer = verbity2LinePrimes[s][i] + 1;
-            for (Channel* channel : { &left, &right })
+            // a number (never a parameter value) gets the longest delay the
+            // ring holds rather than reads outside it.
+            const int longest = verbity2LinePrimes[s][i] + 1;
+            for (int c = 0; c < 2; ++c)
             {
-                const double length = channel->length[s][i];
-                channel->lastSlot[s][i] = length >= 0.0 && length <= wholeBuffer ? (int) length : wholeBuffer;
-                groupSteps = std::max (1, std::min (groupSteps, channel->lastSlot[s][i]));
+                const double length = (c == 0 ? left : right).length[s][i];
+                newDelays.steps[c][s][i] = length >= 0.0 && length <= longest ? (int) length : longest;
             }
         }
 
@@ -151,14 +167,15 @@ void Verbity2Network::updateCoefficients (double reverbSize, double reverbDecay,
                                       + 0.5 * std::pow (std::max (2.0 * d - 1.0, 0.0), rampHighExponent),
                                   rampExponent);
     const double cap = 1.0 - capScale * (b * b);
-    regenerationValue = (1.0 - std::pow (1.0 - std::min (ramp, cap), 3.0)) * maxRegeneration;
+    next.regeneration = (1.0 - std::pow (1.0 - std::min (ramp, cap), 3.0)) * maxRegeneration;
 
-    dampingBaseValue = dampingBaseScale * EngineMath::fractionOfPercent (reverbDampen) + minDampingBase;
+    next.dampingBase = dampingBaseScale * EngineMath::fractionOfPercent (reverbDampen) + minDampingBase;
+    shape.change (next, transition);
 }
 
-double Verbity2Network::dampingCoefficient (const Channel& channel) const
+double Verbity2Network::dampingCoefficient (const Channel& channel, double dampingBase)
 {
-    return dampingBaseValue + dampingBaseValue * (channel.draw / drawRange);
+    return dampingBase + dampingBase * (channel.draw / drawRange);
 }
 
 void Verbity2Network::drawRandom()
@@ -172,19 +189,34 @@ void Verbity2Network::process (StereoChunk& signal, int numSamples, ReverbCycle&
     // Which samples step the network, with the damping coefficients from the
     // previous sample's draws. The draws go on at every sample.
     Steps steps;
+    shape.beginWaitingChange();
+    const Shape& now = shape.current();
+    steps.crossfading = shape.fading();
+    if (steps.crossfading)
+    {
+        steps.fadingFrom = shape.previous();
+        steps.readsMove = ! (steps.fadingFrom.delays == now.delays);
+    }
     int slotOf[StereoChunk::maxSamples];
     for (int n = 0; n < numSamples; ++n)
     {
-        const double qL = dampingCoefficient (left);
-        const double qR = dampingCoefficient (right);
         if (cycle.advance())
         {
             const int s = steps.count++;
             steps.sample[s] = n;
             steps.input[0][s] = signal.left[n];
             steps.input[1][s] = signal.right[n];
-            steps.dampingCoefficient[0][s] = qL;
-            steps.dampingCoefficient[1][s] = qR;
+            double dampingBase = now.dampingBase;
+            if (steps.crossfading)
+            {
+                const double weight = shape.advance();
+                const Shape& from = steps.fadingFrom;
+                steps.newReadWeight[s] = weight;
+                steps.regeneration[s] = from.regeneration * (1.0 - weight) + now.regeneration * weight;
+                dampingBase = from.dampingBase * (1.0 - weight) + now.dampingBase * weight;
+            }
+            steps.dampingCoefficient[0][s] = dampingCoefficient (left, dampingBase);
+            steps.dampingCoefficient[1][s] = dampingCoefficient (right, dampingBase);
             slotOf[n] = 0;
         }
         else
@@ -230,8 +262,26 @@ __attribute__ ((target ("avx2"), flatten)) void Verbity2Network::runStepsWithAvx
     runStepsInGroups (steps, outputLeft, outputRight);
 }
 
+// Groups are as long as the shortest line allows (at most maxGroupSteps);
+// while the size changes, the old lengths count too.
+int Verbity2Network::groupStepsFor (const Steps& steps) const
+{
+    int shortest = maxGroupSteps;
+    const auto take = [&shortest] (const LineDelays& lineDelays) {
+        for (const auto& channel : lineDelays.steps)
+            for (const auto& stage : channel)
+                for (int delay : stage)
+                    shortest = std::min (shortest, delay);
+    };
+    take (shape.current().delays);
+    if (steps.readsMove)
+        take (steps.fadingFrom.delays);
+    return std::max (1, shortest);
+}
+
 inline void Verbity2Network::runStepsInGroups (const Steps& steps, double* outputLeft, double* outputRight)
 {
+    const int groupSteps = groupStepsFor (steps);
     for (int first = 0; first < steps.count;)
     {
         const int count = std::min (groupSteps, steps.count - first);
@@ -245,8 +295,8 @@ inline void Verbity2Network::runStepsInGroups (const Steps& steps, double* outpu
 int Verbity2Network::runGroup (const Steps& steps, int first, int count, double* outputLeft, double* outputRight)
 {
     Group g;
-    readLines (left, g.reads[0], g.runs[0]);
-    readLines (right, g.reads[1], g.runs[1]);
+    readLines (0, steps, first, g.reads[0]);
+    readLines (1, steps, first, g.reads[1]);
 
     // Stages 2 to 5 take the mix of what the stage before read; what a step
     // feeds back is the mix of the last stage's reads, crossed between the
@@ -270,8 +320,8 @@ int Verbity2Network::runGroup (const Steps& steps, int first, int count, double*
     if (done == 0)
         return 0;
 
-    writeLines (left, g.writes[0], g.runs[0], done);
-    writeLines (right, g.writes[1], g.runs[1], done);
+    writeLines (left, g.writes[0], done);
+    writeLines (right, g.writes[1], done);
     for (int i = 0; i < numBranches; ++i)
     {
         left.feedback[i] = g.fedBack[0][i][done - 1];
@@ -310,6 +360,7 @@ int Verbity2Network::runRecurrence (Group& g, const Steps& steps, int first, int
     for (; done < count; ++done)
     {
         const int step = first + done;
+        const double regeneration = steps.crossfading ? steps.regeneration[step] : shape.current().regeneration;
         double damped[2][numBranches], gain[2][numBranches];
         bool runaway = false;
         for (int c = 0; c < 2; ++c)
@@ -319,7 +370,7 @@ int Verbity2Network::runRecurrence (Group& g, const Steps& steps, int first, int
             {
                 const double fedBack = done == 0 ? channels[c]->feedback[i] : g.fedBack[c][i][done - 1];
                 damped[c][i] = (1.0 - q) * fedBack + q * damping[c][i];
-                gain[c][i] = regenerationValue * damped[c][i];
+                gain[c][i] = regeneration * damped[c][i];
                 runaway = runaway || std::abs (gain[c][i]) > runawayThreshold;
             }
         }
@@ -341,60 +392,72 @@ int Verbity2Network::runRecurrence (Group& g, const Steps& steps, int first, int
     return done;
 }
 
-// Each line's positions for a group and the samples read there.
-void Verbity2Network::readLines (const Channel& channel, double reads[numStages][numBranches][maxGroupSteps],
-                                 LineRun runs[numStages][numBranches])
+// What a group's steps read `delay` steps behind their write positions.
+void Verbity2Network::readRing (const float* line, int position, int delay, int capacity, double values[maxGroupSteps])
 {
+    const int start = position - delay;
+    const RingRun run (start < 0 ? start + capacity : start, capacity);
+    if (run.contiguous >= maxGroupSteps)
+    {
+        const float* from = line + run.start;
+        for (int t = 0; t < maxGroupSteps; ++t)
+            values[t] = from[t];
+    }
+    else
+    {
+        // No delay is shorter than a group, so the slots start again at 0 at
+        // most once.
+        for (int t = 0; t < maxGroupSteps; ++t)
+            values[t] = line[run.at (t)];
+    }
+}
+
+// The samples a group's steps read from each line of one channel: while the
+// size changes, the old lengths' reads and the new ones' weighted by the fade.
+void Verbity2Network::readLines (int c, const Steps& steps, int first, double reads[numStages][numBranches][maxGroupSteps]) const
+{
+    const Channel& channel = c == 0 ? left : right;
+    const LineDelays& now = shape.current().delays;
     for (int s = 0; s < numStages; ++s)
         for (int i = 0; i < numBranches; ++i)
         {
-            const float* line = channel.line[s][i];
-            const int lastSlot = channel.lastSlot[s][i];
-            LineRun& run = runs[s][i];
-            run.firstWrite = channel.position[s][i];
-            run.start = run.firstWrite + 1 > lastSlot ? 0 : run.firstWrite + 1;
-            run.contiguous = lastSlot - run.start + 1;
-
             double* values = reads[s][i];
-            if (run.contiguous >= maxGroupSteps)
+            readRing (channel.line[s][i], channel.position[s][i], now.steps[c][s][i], capacity (s, i), values);
+            if (steps.readsMove)
             {
-                const float* from = line + run.start;
-                for (int t = 0; t < maxGroupSteps; ++t)
-                    values[t] = from[t];
-            }
-            else
-            {
-                // No line is shorter than a group, so the positions start
-                // again at 0 at most once.
-                for (int t = 0; t < maxGroupSteps; ++t)
-                    values[t] = line[t < run.contiguous ? run.start + t : t - run.contiguous];
+                double old[maxGroupSteps];
+                readRing (channel.line[s][i], channel.position[s][i], steps.fadingFrom.delays.steps[c][s][i], capacity (s, i),
+                          old);
+                for (int t = 0; t < maxGroupSteps && first + t < steps.count; ++t)
+                {
+                    const double weight = steps.newReadWeight[first + t];
+                    values[t] = old[t] * (1.0 - weight) + values[t] * weight;
+                }
             }
         }
 }
 
 // The writes of the steps that ran, and where the positions stand after them.
-void Verbity2Network::writeLines (Channel& channel, const double writes[numStages][numBranches][maxGroupSteps],
-                                  const LineRun runs[numStages][numBranches], int numSteps)
+void Verbity2Network::writeLines (Channel& channel, const double writes[numStages][numBranches][maxGroupSteps], int numSteps)
 {
     for (int s = 0; s < numStages; ++s)
         for (int i = 0; i < numBranches; ++i)
         {
             float* line = channel.line[s][i];
-            const LineRun& run = runs[s][i];
+            const RingRun run (channel.position[s][i], capacity (s, i));
             const double* values = writes[s][i];
-            if (numSteps == maxGroupSteps && run.start == run.firstWrite + 1 && run.contiguous >= maxGroupSteps - 1)
+            if (numSteps == maxGroupSteps && run.contiguous >= maxGroupSteps)
             {
-                float* to = line + run.firstWrite;
+                float* to = line + run.start;
                 for (int t = 0; t < maxGroupSteps; ++t)
                     to[t] = (float) values[t];
             }
             else
             {
-                line[run.firstWrite] = (float) values[0];
-                for (int t = 1; t < numSteps; ++t)
-                    line[run.after (t)] = (float) values[t];
+                for (int t = 0; t < numSteps; ++t)
+                    line[run.at (t)] = (float) values[t];
             }
-            channel.position[s][i] = run.after (numSteps);
+            channel.position[s][i] = run.at (numSteps);
         }
 }
 

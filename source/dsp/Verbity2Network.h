@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Crossfade.h"
 #include "GlibcRandom.h"
 #include "ReverbCycle.h"
 #include "StereoChunk.h"
@@ -43,8 +44,20 @@ public:
     // (left set, then right set). Zeroes buffers and state and seeds the draws.
     void prepare (float* region);
 
+    // The same as prepare() for a region that is already all zeros (the
+    // engine cleared it while the network was not in use): no time is spent
+    // clearing it again.
+    void startFromSilence (float* region);
+
+    // How many network steps a change takes to crossfade the lines' reads
+    // from the old lengths to the new ones, and to glide the regeneration and
+    // the damping base from their old values to the new ones.
+    void setFadeSteps (int steps) { shape.setFadeLength (steps); }
+
     // size, decay, dampen in percent (0..100)
-    void updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen);
+    void updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen,
+                             Transition transition = Transition::immediate);
+    bool changing() const { return shape.changing(); }
 
     // The frame's high-passed signal in, the wet signal before the frame's
     // output stage out; draws the damping jitter for every sample.
@@ -58,8 +71,8 @@ public:
     static double rightLengthFactor (int stage, int branch);
 
     double sizeFactor() const { return sizeFactorValue; }
-    double regeneration() const { return regenerationValue; }
-    double dampingBase() const { return dampingBaseValue; }
+    double regeneration() const { return shape.current().regeneration; }
+    double dampingBase() const { return shape.current().dampingBase; }
     double leftLength (int stage, int branch) const { return left.length[stage][branch]; }
     double rightLength (int stage, int branch) const { return right.length[stage][branch]; }
     double leftDraw() const { return left.draw; }
@@ -73,40 +86,51 @@ private:
     // back values) step by step, then makes all its writes.
     static constexpr int maxGroupSteps = 8;
 
+    // Each line's buffer is a ring over all its floats, written one slot per
+    // step whatever the size; the size only sets how far behind the write
+    // position a step reads. So the buffer always holds the line's recent
+    // past, and a new size can read it at once (crossfaded from the old read).
     struct Channel
     {
         float* line[numStages][numBranches] {};
-        int position[numStages][numBranches] {};
+        int position[numStages][numBranches] {}; // the slot the next step writes
         double length[numStages][numBranches] {};
-        int lastSlot[numStages][numBranches] {}; // floor(length): a position beyond it wraps to 0
         double feedback[numBranches] {};
         double damping[numBranches] {};
         float* upsample = nullptr;
         double draw = 0.0;
     };
 
+    // How many steps back each line reads, by channel: floor(length).
+    struct LineDelays
+    {
+        int steps[2][numStages][numBranches] {};
+        bool operator== (const LineDelays& other) const;
+    };
+
+    // What size, decay and dampen set for the steps.
+    struct Shape
+    {
+        LineDelays delays;
+        double regeneration = 0.0;
+        double dampingBase = 0.0;
+        bool operator== (const Shape& other) const;
+    };
+
     // The steps of one chunk: the sample each falls on, the network's input
-    // there and the damping coefficients drawn for it.
+    // there, the damping coefficients drawn for it and, while the shape
+    // changes, its regeneration and the weight of the new lengths' reads.
     struct Steps
     {
         int count = 0;
         int sample[StereoChunk::maxSamples];
         double input[2][StereoChunk::maxSamples];
         double dampingCoefficient[2][StereoChunk::maxSamples];
-    };
-
-    // Where a line's group of steps writes and reads: the first step writes
-    // at firstWrite, every step t then reads at the position after its write,
-    // which the next step writes. Those positions run from `start` through
-    // `contiguous` slots up to the last one, and then from 0.
-    struct LineRun
-    {
-        int firstWrite = 0;
-        int start = 0;
-        int contiguous = 0;
-
-        // The position t steps after firstWrite, for t >= 1.
-        int after (int t) const { return t - 1 < contiguous ? start + t - 1 : t - 1 - contiguous; }
+        double regeneration[StereoChunk::maxSamples];
+        double newReadWeight[StereoChunk::maxSamples];
+        bool crossfading = false;
+        bool readsMove = false; // the lengths change, not only decay or dampen
+        Shape fadingFrom;       // while crossfading, the shape faded out
     };
 
     // A group's reads and writes by channel, stage, branch and step.
@@ -115,28 +139,38 @@ private:
         double reads[2][numStages][numBranches][maxGroupSteps];
         double writes[2][numStages][numBranches][maxGroupSteps];
         double fedBack[2][numBranches][maxGroupSteps]; // what each step feeds back to the next
-        LineRun runs[2][numStages][numBranches];
     };
 
+    // A line's slots for a group of steps, from `start` on through
+    // `contiguous` slots up to the ring's end, then from 0.
+    struct RingRun
+    {
+        int start = 0;
+        int contiguous = 0;
+
+        RingRun (int startSlot, int capacity) : start (startSlot), contiguous (capacity - startSlot) {}
+
+        int at (int t) const { return t < contiguous ? start + t : t - contiguous; }
+    };
+
+    static int capacity (int stage, int branch) { return verbity2LinePrimes[stage][branch] + bufferSlack; }
+    static void readRing (const float* line, int position, int delay, int capacity, double values[maxGroupSteps]);
     static void placeBuffers (Channel& channel, float* channelRegion);
     void seedDraw (Channel& channel);
     void drawRandom();
-    double dampingCoefficient (const Channel& channel) const;
+    static double dampingCoefficient (const Channel& channel, double dampingBase);
+    int groupStepsFor (const Steps& steps) const;
     void runSteps (const Steps& steps, double* outputLeft, double* outputRight);
     void runStepsWithAvx2 (const Steps& steps, double* outputLeft, double* outputRight);
     void runStepsInGroups (const Steps& steps, double* outputLeft, double* outputRight);
     int runGroup (const Steps& steps, int first, int count, double* outputLeft, double* outputRight);
-    static void readLines (const Channel& channel, double reads[numStages][numBranches][maxGroupSteps],
-                           LineRun runs[numStages][numBranches]);
-    static void writeLines (Channel& channel, const double writes[numStages][numBranches][maxGroupSteps],
-                            const LineRun runs[numStages][numBranches], int numSteps);
+    void readLines (int c, const Steps& steps, int first, double reads[numStages][numBranches][maxGroupSteps]) const;
+    static void writeLines (Channel& channel, const double writes[numStages][numBranches][maxGroupSteps], int numSteps);
     int runRecurrence (Group& group, const Steps& steps, int first, int count);
     void clearRecirculation();
 
     GlibcRandom random;
     Channel left, right;
-    int groupSteps = maxGroupSteps;
+    CrossfadedSetting<Shape> shape;
     double sizeFactorValue = 0.0;
-    double regenerationValue = 0.0;
-    double dampingBaseValue = 0.0;
 };

@@ -1,8 +1,10 @@
 // Whole seconds of the engine's output, for each reverb type at two rates and
-// two block sizes, with parameters changing between blocks, compared with
-// fingerprints of the output that the engine gave before any of its loops
-// were reworked for speed. The engine is only ever allowed to become faster,
-// never to give a different bit; these fingerprints are what holds it there.
+// two block sizes, compared with fingerprints of the output. With settings
+// that hold still, the fingerprints are those the engine gave before any of
+// its loops were reworked for speed (or learned to crossfade a change): the
+// engine is only ever allowed to become faster, never to give a different
+// bit there. With parameters changing between blocks, they hold the
+// crossfades from one setting to the next where they are.
 //
 // The signal runs through noise, an impulse, hot noise at full decay with one
 // huge sample in it (which drives the Verbity2 loop and the plate tank to
@@ -79,7 +81,11 @@ harness::Stereo goldenSignal (double sampleRate)
     return s;
 }
 
-std::uint64_t renderFingerprint (int type, double sampleRate, int blockSize)
+// The changes are made while the signal plays, or (holding at the settings of
+// a moment) all of those up to that moment before the first block.
+constexpr double changesWhilePlaying = -1.0;
+
+std::uint64_t renderFingerprint (int type, double sampleRate, int blockSize, double holdingAtSeconds = changesWhilePlaying)
 {
     const ScopedFlushToZero flushToZero; // as the processor runs the engine
     auto dsp = harness::preparedEngine (sampleRate, { { LumaireVerbDSP::reverbType, (double) type } });
@@ -89,7 +95,11 @@ std::uint64_t renderFingerprint (int type, double sampleRate, int blockSize)
     size_t nextChange = 0;
     for (int start = 0; start < length; start += blockSize)
     {
-        for (; nextChange < std::size (changes) && changes[nextChange].atSeconds * sampleRate <= start; ++nextChange)
+        const auto due = [&] (const Change& change) {
+            return holdingAtSeconds == changesWhilePlaying ? change.atSeconds * sampleRate <= start
+                                                           : change.atSeconds <= holdingAtSeconds;
+        };
+        for (; nextChange < std::size (changes) && due (changes[nextChange]); ++nextChange)
         {
             dsp->setSliderInput (changes[nextChange].input, changes[nextChange].value);
             dsp->slider();
@@ -108,15 +118,32 @@ std::uint64_t renderFingerprint (int type, double sampleRate, int blockSize)
 }
 } // namespace
 
-TEST (EngineGolden, WholeSecondsOfEveryReverbTypeKeepTheirBits)
+TEST (EngineGolden, SettingsHeldStillKeepTheirBits)
+{
+    const struct { double holdingAt; int type; double sampleRate; std::uint64_t fingerprint; } cases[] = {
+        { 1.30, 0, 44100.0, 0x3b8dcc70ce3ad06dull }, { 1.30, 0, 96000.0, 0x104c0d5a3caafd80ull },
+        { 1.30, 1, 44100.0, 0x8f54b868aaa3d3ddull }, { 1.30, 1, 96000.0, 0x6fbb7535b2a6f657ull },
+        { 1.30, 2, 44100.0, 0x4c98194d8753ad3aull }, { 1.30, 2, 96000.0, 0x4ba7ad50160069c7ull },
+        { 3.00, 0, 44100.0, 0xbfb0d0e1d81a809eull }, { 3.00, 0, 96000.0, 0xab4aab0d361cba64ull },
+        { 3.00, 1, 44100.0, 0x9216689fb0a460e0ull }, { 3.00, 1, 96000.0, 0x2355248c1cb6b40dull },
+        { 3.00, 2, 44100.0, 0xd4c235a2db8a053eull }, { 3.00, 2, 96000.0, 0x555c11c2ffe6793eull },
+    };
+    for (const auto& c : cases)
+        for (int blockSize : { 37, 512 })
+            EXPECT_EQ (golden::hex (renderFingerprint (c.type, c.sampleRate, blockSize, c.holdingAt)), golden::hex (c.fingerprint))
+                << "type " << c.type << " at " << c.sampleRate << " Hz in blocks of " << blockSize << ", held at "
+                << c.holdingAt << " s";
+}
+
+TEST (EngineGolden, ChangesWhilePlayingKeepTheirBits)
 {
     const struct { int type; double sampleRate; int blockSize; std::uint64_t fingerprint; } cases[] = {
-        { 0, 44100.0, 37, 0xfafc77056a6719ebull }, { 0, 44100.0, 512, 0x3deb97cfdaf6f732ull },
-        { 0, 96000.0, 37, 0x90d3e46acbd72e50ull }, { 0, 96000.0, 512, 0x2c4dc67eef52cf18ull },
-        { 1, 44100.0, 37, 0xe1fe9358e6bf3941ull }, { 1, 44100.0, 512, 0x288662725b740edaull },
-        { 1, 96000.0, 37, 0x40d74b675ad7b0d3ull }, { 1, 96000.0, 512, 0x831f1bbcd7a58e2cull },
-        { 2, 44100.0, 37, 0x3f1df50f3146a72cull }, { 2, 44100.0, 512, 0x56da74e41daef12dull },
-        { 2, 96000.0, 37, 0x561b1668c0c397b5ull }, { 2, 96000.0, 512, 0x824cd660ccf5d6ceull },
+        { 0, 44100.0, 37, 0xb4df7bae943c298full }, { 0, 44100.0, 512, 0xd31922977eab2bf3ull },
+        { 0, 96000.0, 37, 0xd4d7ef431546f198ull }, { 0, 96000.0, 512, 0x7e076eec1929729aull },
+        { 1, 44100.0, 37, 0xdfa5f852dc4bc5bcull }, { 1, 44100.0, 512, 0xe7902ad36aa99cdcull },
+        { 1, 96000.0, 37, 0x53b0927d685ac076ull }, { 1, 96000.0, 512, 0x92daf283846ad4ebull },
+        { 2, 44100.0, 37, 0x595085cdde0086daull }, { 2, 44100.0, 512, 0x8ae953eed8fd3727ull },
+        { 2, 96000.0, 37, 0x5166ca4a3b9916bbull }, { 2, 96000.0, 512, 0xabf454c498c6c793ull },
     };
     for (const auto& c : cases)
         EXPECT_EQ (golden::hex (renderFingerprint (c.type, c.sampleRate, c.blockSize)), golden::hex (c.fingerprint))

@@ -4,47 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <type_traits>
+#include <algorithm>
 #include <vector>
 
 using harness::preparedEngine;
 
 namespace
 {
-template <typename T>
-std::vector<unsigned char> bytesOf (const T& object)
-{
-    static_assert (std::is_trivially_copyable_v<T>);
-    std::vector<unsigned char> bytes (sizeof (T));
-    std::memcpy (bytes.data(), &object, sizeof (T));
-    return bytes;
-}
-
-// Everything a network keeps: its object (positions, memories, coefficients)
-// and its region of the sample memory.
-struct NetworkState
-{
-    std::vector<unsigned char> object;
-    std::vector<float> region;
-    bool operator== (const NetworkState& other) const { return object == other.object && region == other.region; }
-};
-
-NetworkState stateOf (const LumaireVerbDSP& dsp, int type)
-{
-    const auto regionOf = [&] (double base, int length) {
-        const float* start = dsp.getMemory().data() + SampleMemoryLayout::index (base);
-        return std::vector<float> (start, start + length);
-    };
-    const auto& layout = dsp.getLayout();
-    switch (type)
-    {
-        case 0: return { bytesOf (dsp.getVerbity2()), regionOf (layout.verbity2LeftBase, Verbity2Network::regionLength) };
-        case 1: return { bytesOf (dsp.getBloom()), regionOf (layout.bloomLinesBase, BloomNetwork::regionLength) };
-        default: return { bytesOf (dsp.getDattorro()), regionOf (layout.dattorroBase, DattorroNetwork::regionLength) };
-    }
-}
-
 harness::Stereo noiseSignal (int length, unsigned seed)
 {
     harness::Stereo s;
@@ -62,24 +28,45 @@ void selectType (LumaireVerbDSP& dsp, int type)
 }
 } // namespace
 
-TEST (ReverbSelection, NetworksNotSelectedAreFrozen)
+// A noise burst rings in a network that does not decay; the type moves on
+// to another network and, long after the burst, back. The network selected
+// again must start from silence: with nothing coming in, nothing comes out,
+// rather than the old tail at full strength.
+TEST (ReverbSelection, ANetworkSelectedAgainStartsFromSilence)
 {
-    const struct { int a, b; double sampleRate; } cases[] = {
-        { 0, 1, 44100.0 }, { 1, 2, 96000.0 }, { 2, 0, 48000.0 }, { 0, 2, 192000.0 },
+    const struct { int ringing, other; double sampleRate; } cases[] = {
+        { 2, 0, 44100.0 }, { 1, 2, 96000.0 }, { 2, 1, 48000.0 }, { 1, 0, 192000.0 },
     };
     for (const auto& c : cases)
     {
-        auto dsp = preparedEngine (c.sampleRate, { { LumaireVerbDSP::reverbType, (double) c.a } });
-        harness::run (*dsp, noiseSignal (6000, 1u));
-        const NetworkState whileSelected = stateOf (*dsp, c.a); // for Verbity2 with its draws
+        auto dsp = preparedEngine (c.sampleRate, { { LumaireVerbDSP::reverbType, (double) c.ringing },
+                                                   { LumaireVerbDSP::reverbMix, 100.0 },
+                                                   { LumaireVerbDSP::reverbDecay, 100.0 },
+                                                   { LumaireVerbDSP::delayMix, 0.0 } });
+        const int burst = (int) (0.3 * c.sampleRate);
+        harness::run (*dsp, noiseSignal (burst, 11u));
+        const auto silence = [&] (double seconds) {
+            const auto length = (size_t) (seconds * c.sampleRate);
+            return harness::Stereo { std::vector<float> (length), std::vector<float> (length) };
+        };
+        const auto ringing = harness::run (*dsp, silence (0.3));
+        ASSERT_TRUE (std::any_of (ringing.left.begin(), ringing.left.end(), [] (float x) { return x != 0.0f; }))
+            << c.ringing << " rings";
 
-        selectType (*dsp, c.b);
-        harness::run (*dsp, noiseSignal (6000, 3u));
-        EXPECT_TRUE (stateOf (*dsp, c.a) == whileSelected) << c.a << " while " << c.b << " ran";
+        selectType (*dsp, c.other); // hears only silence from here on
+        harness::run (*dsp, silence (1.0));
+        const auto& layout = dsp->getLayout();
+        const double base = c.ringing == 1 ? layout.bloomLinesBase : layout.dattorroBase;
+        const int length = c.ringing == 1 ? BloomNetwork::regionLength : DattorroNetwork::regionLength;
+        const float* region = dsp->getMemory().data() + SampleMemoryLayout::index (base);
+        EXPECT_TRUE (std::all_of (region, region + length, [] (float x) { return x == 0.0f; }))
+            << c.ringing << " is cleared while the other network plays";
 
-        selectType (*dsp, c.a);
-        harness::run (*dsp, noiseSignal (1000, 5u));
-        EXPECT_FALSE (stateOf (*dsp, c.a) == whileSelected) << c.a << " resumed";
+        selectType (*dsp, c.ringing);
+        const auto after = harness::run (*dsp, silence (0.5));
+        for (const auto* channel : { &after.left, &after.right })
+            EXPECT_TRUE (std::all_of (channel->begin(), channel->end(), [] (float x) { return x == 0.0f; }))
+                << c.ringing << " after " << c.other << " at " << c.sampleRate;
     }
 }
 
