@@ -72,9 +72,9 @@ void ResultTable::printFooter() const
                  "sample, alone;\n/floor: engine min / floor; serial: Bloom's chain of sine, all-passes and feedback "
                  "alone, which one step\ncannot begin before the last has ended; x RT: seconds of audio per second "
                  "(engine min).\n14 chg: a block in which all fourteen parameters change (the reverb type back to this "
-                 "row's),\nplain: the block after it; decayed silence: after the output has been exact zeros for a "
+                 "row's),\nplain: the block after it (its changes still crossfading); decayed silence: after the output has been exact zeros for a "
                  "second\n(* where twenty minutes of silence did not get there); bits: engine and literal outputs "
-                 "bit-identical;\nallocs: heap allocations inside the processor's processBlock.\n");
+                 "bit-identical at held settings;\nallocs: heap allocations inside the processor's processBlock.\n");
 }
 
 double TinyRow::worstAgainstSilence() const

@@ -141,25 +141,24 @@ float settledValue (const ParameterEntry& p, int reverbType) { return p.isChoice
 
 // Pairs of blocks: one in which all fourteen parameters change (back to the
 // row's type and the defaults, after a block at other values), then a block
-// without changes. Both engines play every block, so the bit check goes on.
-void measureParameterChanges (BenchmarkRig& rig, int reverbType, const StereoSignal& input, int blockSize,
+// without changes, while the changes still crossfade. A rig of its own plays
+// them: the engine crossfades where the literal copy jumps, so their bits
+// part ways here, and the bit check stays with the runs at held settings.
+void measureParameterChanges (int reverbType, double sampleRate, const StereoSignal& input, int blockSize,
                               const Options& o, Row& row)
 {
+    BenchmarkRig rig (reverbType, sampleRate);
     std::vector<double> changed, plain;
-    std::vector<float> eL (blockSize), eR (blockSize), lL (blockSize), lR (blockSize);
+    std::vector<float> left (blockSize), right (blockSize);
     size_t offset = 0;
 
     const auto playBlock = [&] (bool timeIt) {
         if (offset + (size_t) blockSize > input.left.size())
             offset = 0;
-        std::copy_n (input.left.begin() + (long) offset, blockSize, eL.begin());
-        std::copy_n (input.right.begin() + (long) offset, blockSize, eR.begin());
-        lL = eL;
-        lR = eR;
+        std::copy_n (input.left.begin() + (long) offset, blockSize, left.begin());
+        std::copy_n (input.right.begin() + (long) offset, blockSize, right.begin());
         offset += (size_t) blockSize;
-        const double ns = timedEngine ([&] { rig.processEngineBlock (eL.data(), eR.data(), blockSize); });
-        rig.processLiteralBlock (lL.data(), lR.data(), blockSize);
-        row.identical = row.identical && eL == lL && eR == lR;
+        const double ns = timedEngine ([&] { rig.processEngineBlock (left.data(), right.data(), blockSize); });
         return timeIt ? ns : 0.0;
     };
     const auto setAll = [&] (bool settled) {
@@ -309,7 +308,7 @@ void measure (int reverbType, double sampleRate, const Options& o, ResultTable& 
         row.engine = Stats::of (engineRuns);
         row.literal = Stats::of (literalRuns);
 
-        measureParameterChanges (rig, reverbType, input, blockSize, o, row);
+        measureParameterChanges (reverbType, sampleRate, input, blockSize, o, row);
         identical = row.identical;
         row.allocations = allocationsInProcessBlock - allocationsBefore;
         rows.push_back (row);

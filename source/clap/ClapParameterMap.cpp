@@ -29,6 +29,8 @@ ClapParameterMap::ClapParameterMap (juce::AudioProcessor& processor)
         parameters[i] = dynamic_cast<juce::RangedAudioParameter*> (all[(int) i]);
         ids[i] = idFor (parameterTable[i].id);
     }
+    parameters[bypassIndex] = &bypass;
+    ids[bypassIndex] = idFor (bypassParameterId);
 }
 
 clap::id ClapParameterMap::idFor (const char* parameterId)
@@ -52,19 +54,30 @@ const juce::RangedAudioParameter* ClapParameterMap::find (clap::id id) const noe
 
 bool ClapParameterMap::getInfo (std::uint32_t index, clap::param_info& info) const
 {
-    if (index >= parameterTable.size())
+    if (index >= count)
         return false;
 
-    const auto& entry = parameterTable[index];
     const auto& parameter = *parameters[index];
-
     info = {};
     info.id = ids[index];
+    info.cookie = nullptr;
+    copyText (parameter.getName (clap::nameSize), info.name, sizeof (info.name));
+
+    // The bypass is the host's switch, kept with its session rather than in
+    // the plug-in's state, so it is not offered for automation either.
+    if (index == bypassIndex)
+    {
+        info.flags = clap::PARAM_IS_STEPPED | clap::PARAM_IS_BYPASS;
+        info.min_value = 0.0;
+        info.max_value = 1.0;
+        info.default_value = parameter.getDefaultValue();
+        return true;
+    }
+
+    const auto& entry = parameterTable[index];
     info.flags = clap::PARAM_IS_AUTOMATABLE;
     if (entry.isChoice)
         info.flags |= clap::PARAM_IS_STEPPED | clap::PARAM_IS_ENUM;
-    info.cookie = nullptr;
-    copyText (parameter.getName (clap::nameSize), info.name, sizeof (info.name));
     info.min_value = entry.minValue;
     info.max_value = entry.maxValue;
     info.default_value = entry.defaultValue;
@@ -103,6 +116,11 @@ bool ClapParameterMap::textToValue (clap::id id, const char* display, double& va
     if (auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (parameter))
     {
         if (! choice->choices.contains (text))
+            return false;
+    }
+    else if (dynamic_cast<const juce::AudioParameterBool*> (parameter) != nullptr)
+    {
+        if (text != parameter->getText (0.0f, 0) && text != parameter->getText (1.0f, 0))
             return false;
     }
     else if (! startsWithNumber (text))

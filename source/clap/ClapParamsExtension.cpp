@@ -3,7 +3,7 @@
 #include "ClapPluginInstance.h"
 
 const clap::plugin_params ClapParamsExtension::params {
-    [] (const clap::plugin*) -> std::uint32_t { return numParameters; },
+    [] (const clap::plugin*) -> std::uint32_t { return ClapParameterMap::count; },
     [] (const clap::plugin* p, std::uint32_t index, clap::param_info* info)
     {
         return info != nullptr && ClapPluginInstance::from (p).parameterMap->getInfo (index, *info);

@@ -227,13 +227,22 @@ void ClapPluginInstance::renderFrames (float* const* channels, std::uint32_t fro
         return;
 
     juce::AudioBuffer<float> piece (channels, (int) numChannels, (int) from, (int) (to - from));
-    processor->processBlock (piece, noMidi);
+    if (parameterMap->isBypassed())
+        processor->processBlockBypassed (piece, noMidi);
+    else
+        processor->processBlock (piece, noMidi);
 }
 
 bool ClapPluginInstance::applyParameterEvent (const clap::event_header& header) noexcept
 {
     const auto& event = reinterpret_cast<const clap::event_param_value&> (header);
     const auto index = parameterMap->indexOf (event.param_id);
+    if (index == ClapParameterMap::bypassIndex)
+    {
+        // The host keeps the bypass; only the audio thread reads it.
+        parameterMap->setBypassed (event.value >= 0.5);
+        return false;
+    }
 
     if (! index || ! parameterWriter->write (*index, event.value))
         return false;
@@ -305,7 +314,22 @@ void ClapPluginInstance::reportTailChange() noexcept
 }
 
 //==============================================================================
-// The state is exactly the processor's state blob, nothing before or after it.
+// The state is the processor's state blob; while the host's bypass is on, a
+// mark after it keeps that too, so that the host finds its switch as it left
+// it. Without the mark the state is the blob alone, as it always was, and the
+// plug-in's own reading of a blob stops at the blob's end either way.
+namespace
+{
+constexpr char bypassedMark[] = { 'b', 'y', 'p', 'a', 's', 's', 'e', 'd' };
+
+bool endsWithBypassedMark (const juce::MemoryBlock& state)
+{
+    constexpr auto markSize = sizeof (bypassedMark);
+    return state.getSize() > markSize
+           && std::memcmp (static_cast<const char*> (state.getData()) + state.getSize() - markSize, bypassedMark, markSize) == 0;
+}
+} // namespace
+
 bool ClapPluginInstance::saveState (juce::MemoryBlock& blob)
 {
     if (processor == nullptr)
@@ -313,6 +337,8 @@ bool ClapPluginInstance::saveState (juce::MemoryBlock& blob)
 
     publishHostValues();
     processor->getStateInformation (blob);
+    if (parameterMap->isBypassed())
+        blob.append (bypassedMark, sizeof (bypassedMark));
     return true;
 }
 
@@ -327,6 +353,7 @@ bool ClapPluginInstance::loadState (const juce::MemoryBlock& blob)
         const ClapOutputEventQueue::ScopedIgnore ignore (*outputEvents);
         processor->setStateInformation (blob.getData(), (int) blob.getSize());
     }
+    parameterMap->setBypassed (endsWithBypassedMark (blob));
 
     // Hosts that keep their own record of the values (Qtractor) load a
     // session's state first and restore that record afterwards; told of new

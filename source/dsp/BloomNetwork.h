@@ -40,7 +40,6 @@ public:
 
     void updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen,
                              Transition transition = Transition::immediate);
-    bool changing() const { return shape.changing(); }
 
     // The frame's high-passed signal in, the wet signal before the frame's
     // output stage out.

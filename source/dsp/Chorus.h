@@ -29,7 +29,6 @@ public:
     // the tilt glide to new values over fadeSeconds.
     void setParameters (double chorusLevel, double chorusEQ, Transition transition = Transition::immediate);
     static constexpr double fadeSeconds = 0.05;
-    bool changing() const { return mix.changing() || eqPosition.changing(); }
 
     // The conditioned signals in, the chorus outputs out.
     void process (StereoChunk& signal, int numSamples);

@@ -19,7 +19,6 @@ class Crossfade
 {
 public:
     void setLength (int steps) { length = steps > 0 ? steps : 1; }
-    int lengthInSteps() const { return length; }
 
     void start() { done = 0; }
     // Goes on from a point inside the fade, `stepsDone` steps after its start.
@@ -96,8 +95,6 @@ public:
     // Counts the fades begun, so that a stage can tell a new fade from one it
     // has already made ready for.
     unsigned fadesBegun() const { return begun; }
-    // A fade runs, or a change waits for its turn.
-    bool changing() const { return fade.running() || waiting; }
 
     // While fading: the value faded out and the one faded in; otherwise both
     // are the settled value.

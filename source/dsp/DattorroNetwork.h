@@ -37,7 +37,6 @@ public:
     void updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen,
                              Transition transition = Transition::immediate);
     static constexpr double fadeSeconds = 0.05;
-    bool changing() const { return shape.changing(); }
 
     // The frame's high-passed signal in, the clipped wet signal out.
     void process (StereoChunk& signal, int numSamples);

@@ -193,23 +193,18 @@ void LumaireVerbDSP::processBlock (float* const* channels, int numChannels, int 
     continueClearing (numSamples);
 }
 
-bool LumaireVerbDSP::changing() const
-{
-    return chorus.changing() || delay.changing() || frame.changing() || network.changing() || verbity2.changing() || bloom.changing()
-           || dattorro.changing() || bypassState == BypassState::fadingToBypass
-           || bypassState == BypassState::fadingFromBypass;
-}
-
 // While bypassed the block passes untouched and the engine forgets what it
 // heard. Once it has (and not before, so that no block has to clear it all
 // at once), a wish to process again starts the effect from silence and
 // fades it in. Returns whether the block was bypassed.
 bool LumaireVerbDSP::passBypassedBlock (int numSamples)
 {
+    // Turning back halfway goes on from the same mix: the raised cosine is
+    // symmetric, so what is left of one fade is where the other one stands.
     const auto reverse = [this] (BypassState towards) {
-        const int done = bypassFade.lengthInSteps() - bypassFade.remaining();
-        bypassFade.startAt (bypassFade.lengthInSteps() - done);
+        bypassFade.startAt (bypassFade.remaining());
         bypassState = towards;
+        restartedFromSilence = false;
     };
 
     switch (bypassState)
@@ -242,6 +237,7 @@ bool LumaireVerbDSP::passBypassedBlock (int numSamples)
     startStagesOnSilentMemory();
     bypassFade.start();
     bypassState = BypassState::fadingFromBypass;
+    restartedFromSilence = true;
     return false;
 }
 
@@ -286,15 +282,16 @@ void LumaireVerbDSP::processChunk (float* left, float* right, int numSamples)
     }
 
     // While a bypass fades, the input is kept for the mix at the end. An
-    // effect coming back starts from silence and takes its input in with the
-    // fade: every line then fills smoothly, and no echo begins with a jump
-    // where the tone entered it.
+    // effect coming back from silence takes its input in with the fade: every
+    // line then fills smoothly, and no echo begins with a jump where the tone
+    // entered it. (One that turns back halfway into the bypass has its lines
+    // full and goes on taking its input whole.)
     const bool bypassFading = bypassState != BypassState::processing;
     double inputShare[StereoChunk::maxSamples];
     if (bypassFading)
     {
         input = dry;
-        const bool comingBack = bypassState == BypassState::fadingFromBypass;
+        const bool comingBack = bypassState == BypassState::fadingFromBypass && restartedFromSilence;
         for (int n = 0; n < numSamples; ++n)
         {
             inputShare[n] = bypassShare();
@@ -317,6 +314,7 @@ void LumaireVerbDSP::processChunk (float* left, float* right, int numSamples)
     // through unchanged, while the chorus and the delay still run.
     if (network.current() == ReverbType::none)
     {
+        retireUnusedNetworks();
         for (float* channel : { left, right })
             for (int n = 0; n < numSamples; ++n)
                 if (! std::isfinite (channel[n]))

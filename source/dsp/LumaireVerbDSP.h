@@ -94,11 +94,6 @@ public:
     // of its memory are zeroed for every sample processed.
     static constexpr int clearedFloatsPerSample = 256;
 
-    // True while any setting is still on its way from an old value to a new
-    // one (or a bypass fades): the output is then not yet the steady state of
-    // the current settings.
-    bool changing() const;
-
     // Processes channel 0 (left) and channel 1 (right, or channel 0 again for a
     // single channel) in place; further channels are left alone.
     void processBlock (float* const* channels, int numChannels, int numSamples);
@@ -185,6 +180,7 @@ private:
     bool bypassWanted = false;
     BypassState bypassState = BypassState::processing;
     Crossfade bypassFade;
+    bool restartedFromSilence = false; // the fade from the bypass began on a cleared engine
 
     SampleMemoryLayout layout;
     SmoothedControls controls;

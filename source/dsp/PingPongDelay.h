@@ -54,7 +54,6 @@ public:
 
     // The delay the echoes settle at (during a fade, the one faded in).
     double delaySamples() const { return delay.current(); }
-    bool changing() const { return delay.changing(); }
     double lineLength() const { return length; }
 
 private:

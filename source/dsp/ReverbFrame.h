@@ -44,7 +44,6 @@ public:
     double preDelaySamples() const { return preDelay.current(); }
     double highPassCoefficient() const { return highPass.current(); }
     double lowPassCoefficient() const { return lowPass.current(); }
-    bool changing() const { return preDelay.changing() || highPass.changing() || lowPass.changing(); }
     double widthFactor() const { return width; }
     double widthCrossfeed() const { return crossfeed; }
     double lineLength() const { return length; }

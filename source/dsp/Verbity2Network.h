@@ -57,7 +57,6 @@ public:
     // size, decay, dampen in percent (0..100)
     void updateCoefficients (double reverbSize, double reverbDecay, double reverbDampen,
                              Transition transition = Transition::immediate);
-    bool changing() const { return shape.changing(); }
 
     // The frame's high-passed signal in, the wet signal before the frame's
     // output stage out; draws the damping jitter for every sample.

@@ -86,9 +86,17 @@ void LumaireVerbProcessor::pushParamsToDSP()
     pushParameters (rawValues, lastPushed, dsp, PushKind::changedOnly);
 }
 
-void LumaireVerbProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void LumaireVerbProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { process (buffer, false); }
+
+void LumaireVerbProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, true);
+}
+
+void LumaireVerbProcessor::process (juce::AudioBuffer<float>& buffer, bool bypassed)
 {
     const juce::ScopedNoDenormals noDenormals;
+    dsp.setBypassed (bypassed);
     pushParamsToDSP();
     dsp.processBlock (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), buffer.getNumSamples());
 }

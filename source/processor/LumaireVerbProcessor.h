@@ -21,8 +21,12 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    // The host's bypass (each format's wrapper or adapter owns the parameter
+    // hosts see): the effect crossfades to the input and back.
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     void reset() override;
     using AudioProcessor::processBlock; // double precision keeps the framework's default
+    using AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -56,10 +60,12 @@ public:
 
 private:
     void snapLiveValuesToDefaults();
+    void process (juce::AudioBuffer<float>&, bool bypassed);
 
     static constexpr double engineRateAtConstruction = 44100.0;
 
     LumaireVerbDSP dsp { engineRateAtConstruction };
+
     std::array<std::atomic<float>*, numParameters> rawValues {};
     std::array<float, numParameters> lastPushed {};
     // The rate the engine was last prepared for, for the tail length, which

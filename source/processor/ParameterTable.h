@@ -46,6 +46,11 @@ struct ParameterEntry
 
 inline constexpr int numParameters = LumaireVerbDSP::numSliderInputs;
 
+// The host's bypass, listed after the table's parameters by the formats whose
+// adapter is the plug-in's own (CLAP; LV2 designates a port instead) and kept
+// by the host, not in the plug-in's state. The VST 3 wrapper lists its own.
+inline constexpr const char* bypassParameterId = "bypass";
+
 inline constexpr std::array<ParameterEntry, numParameters> parameterTable { {
     { LumaireVerbDSP::chorusLevel,   "chorusLevel",   "Chorus Level (%)",   0.0f,    100.0f,  1.0f, 45.0f,  "%",    false },
     { LumaireVerbDSP::chorusEQ,      "chorusEQ",      "Chorus EQ (LO-HI)",  0.0f,    100.0f,  1.0f, 50.0f,  "%",    false },

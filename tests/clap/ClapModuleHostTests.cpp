@@ -287,11 +287,11 @@ TEST (ClapModule, TwoInstancesAtOnce)
 }
 
 //==============================================================================
-TEST (ClapModule, DescribesTheFourteenParameters)
+TEST (ClapModule, DescribesTheFourteenParametersAndTheBypass)
 {
     LoadedClapPlugin hosted;
     const auto& plugin = *hosted.plugin;
-    ASSERT_EQ (hosted.params->count (&plugin), (std::uint32_t) numParameters);
+    ASSERT_EQ (hosted.params->count (&plugin), (std::uint32_t) numParameters + 1);
 
     std::set<clap::id> ids;
     for (std::uint32_t i = 0; i < numParameters; ++i)
@@ -311,11 +311,21 @@ TEST (ClapModule, DescribesTheFourteenParameters)
         EXPECT_EQ (info.flags, expectedFlags) << entry.id;
         ids.insert (info.id);
     }
-    EXPECT_EQ (ids.size(), (size_t) numParameters);
+
+    // After them the host's bypass, which a host shows as its own switch and
+    // keeps with its session.
+    clap::param_info bypass {};
+    ASSERT_TRUE (hosted.params->get_info (&plugin, numParameters, &bypass));
+    EXPECT_EQ (bypass.flags, clap::PARAM_IS_STEPPED | clap::PARAM_IS_BYPASS);
+    EXPECT_EQ (bypass.min_value, 0.0);
+    EXPECT_EQ (bypass.max_value, 1.0);
+    EXPECT_EQ (bypass.default_value, 0.0);
+    ids.insert (bypass.id);
+    EXPECT_EQ (ids.size(), (size_t) numParameters + 1);
     EXPECT_EQ (ids.count (clap::invalidId), 0u);
 
     clap::param_info info {};
-    EXPECT_FALSE (hosted.params->get_info (&plugin, numParameters, &info));
+    EXPECT_FALSE (hosted.params->get_info (&plugin, numParameters + 1, &info));
     double value = 0.0;
     EXPECT_FALSE (hosted.params->get_value (&plugin, 12345, &value));
 }
@@ -556,6 +566,36 @@ TEST (ClapModule, SavedStateIsExactlyTheProcessorsBlob)
     processByHand (reference, referenceSignal, 0, 0, processed);
 
     EXPECT_EQ (hosted.save(), blobOf (reference));
+}
+
+// The host's bypass is kept with the state while it is on (a mark after the
+// blob, which the blob's own reading passes over), so that a host that keeps
+// only the state finds its switch as it left it; off, the state is the blob.
+TEST (ClapModule, TheBypassTravelsWithTheStateWhileOn)
+{
+    LoadedClapPlugin hosted;
+    LumaireVerbProcessor reference;
+    TestInputEvents in;
+    TestOutputEvents out;
+    fillEvents (in, { { 0, "bypass", 1.0 } });
+    hosted.params->flush (hosted.plugin, in.get(), out.get());
+    EXPECT_EQ (hosted.value ("bypass"), 1.0);
+
+    auto bypassedState = blobOf (reference);
+    for (char c : std::string ("bypassed"))
+        bypassedState.push_back (c);
+    const auto saved = hosted.save();
+    EXPECT_EQ (saved, bypassedState);
+
+    LoadedClapPlugin reopened;
+    TestInputStream stream (saved, 4096);
+    ASSERT_TRUE (reopened.state->load (reopened.plugin, stream.get()));
+    EXPECT_EQ (reopened.value ("bypass"), 1.0);
+    EXPECT_EQ (reopened.save(), saved);
+
+    fillEvents (in, { { 0, "bypass", 0.0 } });
+    reopened.params->flush (reopened.plugin, in.get(), out.get());
+    EXPECT_EQ (reopened.save(), blobOf (reference));
 }
 
 // What the VST 3 module saves (a factory preset holds its component state:

@@ -28,7 +28,8 @@ check format "$format" CLAP
 check name "$name" "Lumaire Verb"
 check "audio ports" "$audio" "2:2"
 check "MIDI ports" "$midi" "0:0"
-check parameters "$controls" "14:0"
+# The fourteen parameters and the host's bypass.
+check parameters "$controls" "15:0"
 case ",$modes," in
   *,GUI,*) ;;
   *) echo "modes: expected an editor (GUI), got '$modes'"; status=1 ;;

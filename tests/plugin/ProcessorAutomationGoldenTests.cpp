@@ -1,9 +1,10 @@
 // The processor's output while the host automates its parameters between
-// blocks, compared with fingerprints of the output taken before the engine's
-// loops were reworked for speed. Unlike the engine's golden tests these run
-// through the parameter tree and the push at the start of each block, so a
-// push that stopped reaching the engine, or reached it in another order,
-// changes the fingerprint.
+// blocks, compared with fingerprints of the output (taken when the changes
+// learned to crossfade; the engine's golden tests hold the bits of settings
+// held still). Unlike the engine's golden tests these run through the
+// parameter tree and the push at the start of each block, so a push that
+// stopped reaching the engine, or reached it in another order, changes the
+// fingerprint.
 
 #include "OutputHash.h"
 #include "ProcessorHarness.h"
@@ -74,7 +75,7 @@ void play (LumaireVerbProcessor& processor, double sampleRate, int blockSize, st
 TEST (ProcessorAutomationGolden, ParametersChangingWhileAudioRuns)
 {
     // Each reverb type is switched away from while its tail still sounds and
-    // later selected again, so frozen tails resume.
+    // later selected again, when it starts from silence.
     const std::vector<Automation> automation = {
         { 0.30, "reverbDecay", 85.0f },  { 0.30, "width", 60.0f },
         { 0.60, "reverbType", 2.0f },
@@ -89,8 +90,8 @@ TEST (ProcessorAutomationGolden, ParametersChangingWhileAudioRuns)
         { 3.40, "reverbType", 0.0f },    { 3.40, "reverbDecay", 100.0f }, { 3.40, "reverbSize", 0.0f },
     };
     const struct { double sampleRate; int blockSize; std::uint64_t fingerprint; } cases[] = {
-        { 44100.0, 256, 0x0c2711513c974077ull },
-        { 96000.0, 999, 0x6c32d239cc2be571ull },
+        { 44100.0, 256, 0x4e3cb6fb7f45b469ull },
+        { 96000.0, 999, 0x3702a90d466dbcceull },
     };
     for (const auto& c : cases)
     {
@@ -122,5 +123,5 @@ TEST (ProcessorAutomationGolden, AcrossASampleRateChange)
           burstSignal (96000.0, 1.5, { { 0.2, 0.3 } }, 10u),
           { { 0.5, "reverbDecay", 95.0f }, { 0.9, "reverbType", 0.0f }, { 1.1, "width", 0.0f } }, hash);
 
-    EXPECT_EQ (golden::hex (hash.get()), golden::hex (0x0962172ec23ce07aull));
+    EXPECT_EQ (golden::hex (hash.get()), golden::hex (0x497f0699ff1123baull));
 }

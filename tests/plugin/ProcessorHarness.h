@@ -48,11 +48,12 @@ inline ParameterValues parameterValues (const LumaireVerbProcessor& processor)
     return parameterValues (processor.parameters);
 }
 
-// Runs `blocks` stereo blocks through the processor, sample n of channel ch
-// (n counted from the first block) being input (n, ch), and returns the
-// output block by block, the left channel's samples before the right's.
+// Runs `blocks` stereo blocks through the processor (bypassed, as a host's
+// bypass runs it, or not), sample n of channel ch (n counted from the first
+// block) being input (n, ch), and returns the output block by block, the
+// left channel's samples before the right's.
 template <typename Input>
-std::vector<float> renderBlocks (LumaireVerbProcessor& processor, int blocks, int blockSize, Input input)
+std::vector<float> renderBlocks (LumaireVerbProcessor& processor, int blocks, int blockSize, Input input, bool bypassed = false)
 {
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -62,7 +63,10 @@ std::vector<float> renderBlocks (LumaireVerbProcessor& processor, int blocks, in
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < blockSize; ++i)
                 buffer.setSample (ch, i, input (block * blockSize + i, ch));
-        processor.processBlock (buffer, midi);
+        if (bypassed)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
         for (int ch = 0; ch < 2; ++ch)
             out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + blockSize);
     }

@@ -13,6 +13,16 @@ bool dropOutputEvent (const clap::output_events*, const clap::event_header*) { r
 
 const clap::input_events emptyInputEvents { nullptr, noInputEvents, noInputEvent };
 const clap::output_events discardedOutputEvents { nullptr, dropOutputEvent };
+
+using ValueEvents = std::vector<clap::event_param_value>;
+std::uint32_t countValueEvents (const clap::input_events* events)
+{
+    return (std::uint32_t) static_cast<const ValueEvents*> (events->ctx)->size();
+}
+const clap::event_header* valueEventAt (const clap::input_events* events, std::uint32_t index)
+{
+    return &(*static_cast<const ValueEvents*> (events->ctx))[index].header;
+}
 } // namespace
 
 juce::Array<juce::File> ClapModuleHost::defaultLocations()
@@ -160,9 +170,40 @@ bool ClapModuleHost::start (const juce::String& pluginId, double sampleRate, int
         return false;
     }
     running = plugin;
+    pendingValues.clear();
     input.setSize (countChannels (*plugin, true), maxBlockSize);
     steadyTime = 0;
     return true;
+}
+
+std::optional<clap::id> ClapModuleHost::findParameter (const juce::String& name) const
+{
+    const auto* params = running != nullptr
+                             ? static_cast<const clap::plugin_params*> (running->get_extension (running, clap::extParams))
+                             : nullptr;
+    if (params == nullptr)
+        return std::nullopt;
+    for (std::uint32_t i = 0; i < params->count (running); ++i)
+    {
+        clap::param_info info {};
+        if (! params->get_info (running, i, &info))
+            continue;
+        const bool found = name.isEmpty() ? (info.flags & clap::PARAM_IS_BYPASS) != 0 : name == juce::String::fromUTF8 (info.name);
+        if (found)
+            return info.id;
+    }
+    return std::nullopt;
+}
+
+void ClapModuleHost::setParameter (clap::id parameterId, double value)
+{
+    clap::event_param_value event {};
+    event.header = { sizeof (event), 0, clap::coreEventSpaceId, clap::EVENT_PARAM_VALUE, 0 };
+    event.param_id = parameterId;
+    event.note_id = -1;
+    event.port_index = event.channel = event.key = -1;
+    event.value = value;
+    pendingValues.push_back (event);
 }
 
 bool ClapModuleHost::process (juce::AudioBuffer<float>& block)
@@ -177,9 +218,13 @@ bool ClapModuleHost::process (juce::AudioBuffer<float>& block)
     // The ABI's buffers name their channel arrays without const.
     clap::audio_buffer in { const_cast<float**> (input.getArrayOfWritePointers()), nullptr, (std::uint32_t) input.getNumChannels(), 0, 0 };
     clap::audio_buffer out { const_cast<float**> (block.getArrayOfWritePointers()), nullptr, (std::uint32_t) block.getNumChannels(), 0, 0 };
-    const clap::process call { steadyTime, (std::uint32_t) frames, nullptr, &in, &out, 1, 1, &emptyInputEvents, &discardedOutputEvents };
+    const clap::input_events values { &pendingValues, countValueEvents, valueEventAt };
+    const clap::process call { steadyTime, (std::uint32_t) frames, nullptr, &in, &out, 1, 1,
+                               pendingValues.empty() ? &emptyInputEvents : &values, &discardedOutputEvents };
     steadyTime += frames;
-    return running->process (running, &call) != clap::PROCESS_ERROR;
+    const bool processed = running->process (running, &call) != clap::PROCESS_ERROR;
+    pendingValues.clear();
+    return processed;
 }
 
 void ClapModuleHost::stop()

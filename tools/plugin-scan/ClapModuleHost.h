@@ -4,12 +4,14 @@
 // point, lists the plug-ins of its factory with their audio ports, and runs
 // one plug-in at a time over audio blocks. The framework hosts no CLAP, so
 // this speaks the format's ABI through the plug-in's own declarations of it
-// (source/clap/abi); it offers the plug-in no host extensions.
+// (source/clap/abi); it offers the plug-in no host extensions. Parameter
+// values it sends as events at the start of a block.
 
 #include "abi/ClapExtensions.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <optional>
 #include <vector>
 
 class ClapModuleHost
@@ -44,6 +46,14 @@ public:
     // fails.
     bool start (const juce::String& pluginId, double sampleRate, int maxBlockSize);
 
+    // The started plug-in's parameter of that name, or (with an empty name)
+    // the one it marks as its bypass.
+    std::optional<clap::id> findParameter (const juce::String& name) const;
+
+    // A new value (in the parameter's own range) for the next block, sent at
+    // its start as the host's automation.
+    void setParameter (clap::id parameterId, double value);
+
     // The block's channels go in as the main input and are replaced by the
     // main output.
     bool process (juce::AudioBuffer<float>& block);
@@ -61,6 +71,7 @@ private:
     clap::host host {};
     const clap::plugin* running = nullptr;
     juce::AudioBuffer<float> input;
+    std::vector<clap::event_param_value> pendingValues;
     std::int64_t steadyTime = 0;
     juce::String error;
 };

@@ -150,6 +150,52 @@ TEST (Vst3Module, ProcessesABlockOfAudio)
     instance->releaseResources();
 }
 
+// The host's bypass (the wrapper's parameter, which the host sees as the
+// bypass) fades the effect out; then the input passes exactly, and back on
+// the effect has forgotten what it heard before.
+TEST (Vst3Module, TheHostsBypassFadesToTheInput)
+{
+    constexpr int blockSize = 480;
+    HostedModule module;
+    auto instance = module.createInstance (48000.0, blockSize);
+    ASSERT_NE (instance, nullptr);
+    auto* bypass = instance->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    findParameter (*instance, "Delay Feedback (%)")->setValueNotifyingHost (1.0f);
+    instance->enableAllBuses();
+    instance->prepareToPlay (48000.0, blockSize);
+
+    juce::Random random (3);
+    juce::AudioBuffer<float> buffer (2, blockSize), input (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto play = [&] (int blocks, bool silent) {
+        bool outputIsInput = true, outputIsSilent = true;
+        for (int block = 0; block < blocks; ++block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    input.setSample (ch, i, silent ? 0.0f : random.nextFloat() - 0.5f);
+            buffer.makeCopyOf (input);
+            instance->processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    outputIsInput = outputIsInput && buffer.getSample (ch, i) == input.getSample (ch, i);
+                    outputIsSilent = outputIsSilent && buffer.getSample (ch, i) == 0.0f;
+                }
+        }
+        return std::pair { outputIsInput, outputIsSilent };
+    };
+
+    play (100, false);
+    bypass->setValueNotifyingHost (1.0f);
+    EXPECT_FALSE (play (1, false).first) << "the effect fades out";
+    play (10, false);
+    EXPECT_TRUE (play (100, false).first) << "bypassed, the input passes exactly";
+    bypass->setValueNotifyingHost (0.0f);
+    EXPECT_TRUE (play (100, true).second) << "no echo from before the bypass";
+}
+
 // Stopping playback clears the tail: what follows is exactly what a newly
 // prepared instance gives.
 TEST (Vst3Module, StoppingProcessingClearsTheTail)
