@@ -34,6 +34,12 @@ bool ModuleClickRenderer::start (double sampleRate, int blockSize, const Paramet
 
     instance->setPlayConfigDetails (2, 2, sampleRate, blockSize);
     instance->prepareToPlay (sampleRate, blockSize);
+
+    // A host that restores a plug-in's default state when it makes the
+    // instance (the framework's LV2 hosting) has the first run take the
+    // ports as that state left them; the settings follow a first block.
+    std::vector<float> left ((size_t) blockSize, 0.0f), right ((size_t) blockSize, 0.0f);
+    process (left.data(), right.data(), blockSize);
     for (const auto& [id, value] : settings)
         set (id, value);
     return parameters.size() == parameterTable.size() + 1;
