@@ -10,6 +10,16 @@ missing_host_tool() {
   exit 77
 }
 
+# missing_validator MESSAGE: one of the community's validators, given only
+# beside the project (docs/building.md), is not there. The test is skipped,
+# except where they are promised (.ci/run sets LUMAIRE_REQUIRE_VALIDATORS):
+# there it fails.
+missing_validator() {
+  echo "$1"
+  [ -n "${LUMAIRE_REQUIRE_VALIDATORS:-}" ] && exit 1
+  exit 77
+}
+
 # use_only_lv2_bundle BUNDLE FOLDER: LV2 hosts started from here on find
 # this bundle and no other: LV2_PATH names FOLDER, made to hold nothing but a
 # link to the bundle.

@@ -3,8 +3,8 @@
 # its whole report without colours, and fails on any failed test or any
 # warning, and unless the preset-discovery tests ran and passed.
 #   run-clap-validator.sh VALIDATOR MODULE
-# Without the validator the test is skipped, unless LUMAIRE_REQUIRE_HOST_TOOLS
-# is set, as it is under scripts/test.sh.
+# Without the validator the test is skipped, unless LUMAIRE_REQUIRE_VALIDATORS
+# is set, as it is under .ci/run.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../host-tools.sh"
 
@@ -12,7 +12,7 @@ validator="$1"
 module="$2"
 
 [ -x "$validator" ] ||
-  missing_host_tool "No clap-validator at $validator (set LUMAIRE_VALIDATOR_TOOLS_DIR or LUMAIRE_CLAP_VALIDATOR)"
+  missing_validator "No clap-validator at $validator (set LUMAIRE_VALIDATOR_TOOLS_DIR or LUMAIRE_CLAP_VALIDATOR)"
 use_scratch_home
 
 # Runs the validator with the given options; sets `report` (without colours)

@@ -3,15 +3,15 @@
 # VST 3 module or LV2 bundle on a virtual display, prints its whole report,
 # and fails unless it ends in success.
 #   run-pluginval.sh PLUGINVAL PLUGIN
-# Without pluginval the test is skipped, unless LUMAIRE_REQUIRE_HOST_TOOLS is
-# set, as it is under scripts/test.sh.
+# Without pluginval the test is skipped, unless LUMAIRE_REQUIRE_VALIDATORS is
+# set, as it is under .ci/run.
 set -euo pipefail
 source "$(dirname "$(realpath "$0")")/../host-tools.sh"
 
 pluginval="$1"
 plugin="$2"
 
-[ -x "$pluginval" ] || missing_host_tool "No pluginval at $pluginval (set LUMAIRE_VALIDATOR_TOOLS_DIR or LUMAIRE_PLUGINVAL)"
+[ -x "$pluginval" ] || missing_validator "No pluginval at $pluginval (set LUMAIRE_VALIDATOR_TOOLS_DIR or LUMAIRE_PLUGINVAL)"
 use_scratch_home
 
 status=0
