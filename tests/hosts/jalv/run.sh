@@ -30,8 +30,9 @@ case "$frontend" in
   jalv.qt5) presets_menu=(62 -11); first_preset_steps=1 ;;
   *) hosts_fail "unknown jalv front end $frontend" ;;
 esac
-# The part of the editor that the open Presets menu covers.
-menu_area=(0 0 240 40)
+# A part of the editor that the open Presets menu covers, its first items
+# included.
+menu_area=(0 0 300 160)
 
 # saved_port_value STATE_FOLDER SYMBOL: the value of a control port in the
 # state jalv saved there.
@@ -99,24 +100,25 @@ hosts_log "a knob turned"
 # jalv's own Presets menu: picking its first preset loads settings of a
 # factory preset (with only the framework's "Default" there, nothing would
 # change). jalv.gtk3 also names the loaded preset in its title.
-# The keys go once the menu shows over the editor (under load it opens
-# slowly, and keys sent before are lost); a pick that still loads nothing is
-# tried again.
+# On a loaded machine the menu opens and draws slowly, and each step waits
+# to be seen before the next goes: the menu shown (it has the keyboard from
+# then on), then the highlight moved down an item for each Down, then the
+# editor showing the preset after Return. The pictures of the menu's part of
+# the editor are kept (menu-*.png).
 pick_first_host_preset() {
+  local step previous
   hosts_shot "$EDITOR" menu-closed "${menu_area[@]}"
   hosts_click "$EDITOR" "${presets_menu[@]}"
   hosts_wait_for_new_picture "$EDITOR" menu-open "$HOSTS_OUT/menu-closed.png" "${menu_area[@]}"
-  for (( step = 0; step < first_preset_steps; ++step )); do hosts_key Down; done
+  previous="$HOSTS_OUT/menu-open.png"
+  for (( step = 1; step <= first_preset_steps; ++step )); do
+    hosts_key Down
+    hosts_wait_for_new_picture "$EDITOR" "menu-down-$step" "$previous" "${menu_area[@]}"
+    previous="$HOSTS_OUT/menu-down-$step.png"
+  done
   hosts_key Return
 }
-for attempt in 1 2 3; do
-  pick_first_host_preset
-  sleep 2
-  hosts_shot "$EDITOR" host-preset-attempt "${EDITOR_REVERB_SECTION[@]}"
-  cmp -s "$HOSTS_OUT/host-preset-attempt.png" "$HOSTS_OUT/knob-turned.png" || break
-  hosts_log "jalv's Presets menu: nothing loaded at attempt $attempt"
-  hosts_key Escape Escape
-done
+pick_first_host_preset
 hosts_wait_for_new_picture "$EDITOR" host-preset "$HOSTS_OUT/knob-turned.png" "${EDITOR_REVERB_SECTION[@]}"
 if [ "$frontend" = jalv.gtk3 ]; then
   title=$(xdotool getwindowname "$("$PROBE" toplevel "$EDITOR" | cut -d' ' -f1)")
