@@ -399,7 +399,7 @@ bool ClapPluginInstance::createEditor()
         return false;
 
     eventLoop->attach();
-    editorWindow = std::make_unique<ClapEditorWindow> (*processor, [this] (int width, int height)
+    editorWindow = std::make_unique<EmbeddedEditorWindow> (*processor, [this] (int width, int height)
     {
         return hostExtensions->requestResize (width, height);
     });
@@ -418,7 +418,7 @@ void ClapPluginInstance::destroyEditor()
 bool ClapPluginInstance::setEditorParent (const clap::window& window)
 {
     return editorWindow != nullptr && window.api != nullptr && std::strcmp (window.api, clap::windowApiX11) == 0
-           && editorWindow->embedInto (window.x11);
+           && editorWindow->embedInto (reinterpret_cast<void*> (window.x11));
 }
 
 // The host's scale replaces the desktop's (the editor reads that only where

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AudioThreadParameterWriter.h"
-#include "ClapEditorWindow.h"
+#include "EmbeddedEditorWindow.h"
 #include "ClapHostEventLoop.h"
 #include "ClapHostExtensions.h"
 #include "ClapOutputEventQueue.h"
@@ -91,7 +91,7 @@ private:
     std::optional<AudioThreadParameterWriter> parameterWriter;
     std::optional<ClapOutputEventQueue> outputEvents;
     std::optional<ClapHostEventLoop> eventLoop;
-    std::unique_ptr<ClapEditorWindow> editorWindow;
+    std::unique_ptr<EmbeddedEditorWindow> editorWindow;
 
     std::atomic<bool> active { false };
     std::atomic<bool> processing { false };

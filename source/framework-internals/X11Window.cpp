@@ -174,6 +174,83 @@ void X11Window::flush() const
    #endif
 }
 
+#if JUCE_LINUX || JUCE_BSD
+namespace
+{
+// The host reads the hints on a connection of its own, perhaps straight
+// after it is named the size: they are in place first.
+void writeSizeHints (::Display* display, ::Window window, juce::Point<int> size, bool resize)
+{
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        auto* x = juce::X11Symbols::getInstance();
+        if (resize)
+            x->xResizeWindow (display, window, (unsigned int) size.x, (unsigned int) size.y);
+        if (auto* hints = x->xAllocSizeHints())
+        {
+            hints->flags = PMinSize | PMaxSize | PBaseSize;
+            hints->min_width = hints->max_width = hints->base_width = size.x;
+            hints->min_height = hints->max_height = hints->base_height = size.y;
+            x->xSetWMNormalHints (display, window, hints);
+            x->xFree (hints);
+        }
+        x->xSync (display, False);
+    }
+    dispatchEventsReadMeanwhile (display);
+}
+} // namespace
+#endif
+
+void X11Window::setSizeHints ([[maybe_unused]] juce::Point<int> size) const
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (auto* display = frameworkDisplay(); display != nullptr && window != 0 && size.x > 0 && size.y > 0)
+        writeSizeHints (display, (::Window) window, size, false);
+   #endif
+}
+
+unsigned long X11Window::createSizeStandIn ([[maybe_unused]] void* parentWindow, [[maybe_unused]] juce::Point<int> size)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    auto* display = frameworkDisplay();
+    if (display == nullptr || parentWindow == nullptr || size.x <= 0 || size.y <= 0)
+        return 0;
+
+    ::Window standIn = 0;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        XSetWindowAttributes attributes {};
+        standIn = juce::X11Symbols::getInstance()->xCreateWindow (display, (::Window) reinterpret_cast<juce::pointer_sized_uint> (parentWindow),
+                                                                  0, 0, (unsigned int) size.x, (unsigned int) size.y, 0, 0,
+                                                                  InputOnly, nullptr, 0, &attributes);
+    }
+    if (standIn != 0)
+        writeSizeHints (display, standIn, size, false);
+    return standIn;
+   #else
+    return 0;
+   #endif
+}
+
+void X11Window::resizeSizeStandIn ([[maybe_unused]] unsigned long standIn, [[maybe_unused]] juce::Point<int> size)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (auto* display = frameworkDisplay(); display != nullptr && standIn != 0 && size.x > 0 && size.y > 0)
+        writeSizeHints (display, (::Window) standIn, size, true);
+   #endif
+}
+
+void X11Window::destroySizeStandIn ([[maybe_unused]] unsigned long standIn)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (auto* display = frameworkDisplay(); display != nullptr && standIn != 0)
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        juce::X11Symbols::getInstance()->xDestroyWindow (display, (::Window) standIn);
+    }
+   #endif
+}
+
 std::optional<juce::Point<int>> X11Window::parentSize() const
 {
    #if JUCE_LINUX || JUCE_BSD

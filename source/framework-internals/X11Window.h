@@ -23,6 +23,21 @@ public:
     // on it.
     void flush() const;
 
+    // Names the window's one size in its size hints (minimum, maximum and
+    // base size alike), in the units the host reads them in. The framework
+    // writes hints of its own whenever it resizes the window, so these are
+    // written after it.
+    void setSizeHints (juce::Point<int> size) const;
+
+    // A window that is never shown, inside the given one, for a host that
+    // sizes the window it is given as it likes (suil's GTK 3 wrapper makes
+    // it the size it was named, in GTK's logical pixels): the host sizes
+    // this one, and the editor's window beside it keeps its own size. Its
+    // size and size hints are the size given; 0 where there is no display.
+    static unsigned long createSizeStandIn (void* parentWindow, juce::Point<int> size);
+    static void resizeSizeStandIn (unsigned long standIn, juce::Point<int> size);
+    static void destroySizeStandIn (unsigned long standIn);
+
     // The size of the window this one is embedded in (the host's), in
     // physical pixels; none when there is no such window.
     std::optional<juce::Point<int>> parentSize() const;

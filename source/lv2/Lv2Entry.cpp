@@ -6,6 +6,7 @@
 #include "Lv2UiInstance.h"
 #include "Lv2Uris.h"
 
+#include <lv2/options/options.h>
 #include <lv2/state/state.h>
 #include <lv2/ui/ui.h>
 
@@ -31,6 +32,18 @@ const LV2_State_Interface stateInterface {
     [] (LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state, std::uint32_t, const LV2_Feature* const*)
     {
         return pluginFrom (handle).restore (retrieve, state);
+    },
+};
+
+// The host's options change while the editor is open (its scale, when the
+// host's window moves to another screen or the user sets another). None is
+// read back.
+const LV2_Options_Interface uiOptionsInterface {
+    [] (LV2_Handle, LV2_Options_Option*) -> std::uint32_t { return LV2_OPTIONS_ERR_UNKNOWN; },
+    [] (LV2_Handle handle, const LV2_Options_Option* options) -> std::uint32_t
+    {
+        uiFrom (handle).setOptions (options);
+        return LV2_OPTIONS_SUCCESS;
     },
 };
 
@@ -82,7 +95,13 @@ extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (std::uint
         },
         [] (const char* extension) -> const void*
         {
-            return extension != nullptr && std::strcmp (extension, LV2_UI__idleInterface) == 0 ? &idleInterface : nullptr;
+            if (extension == nullptr)
+                return nullptr;
+            if (std::strcmp (extension, LV2_UI__idleInterface) == 0)
+                return &idleInterface;
+            if (std::strcmp (extension, LV2_OPTIONS__interface) == 0)
+                return &uiOptionsInterface;
+            return nullptr;
         },
     };
     return index == 0 ? &descriptor : nullptr;

@@ -16,6 +16,7 @@ const char* const prefixes =
     "@prefix doap:  <http://usefulinc.com/ns/doap#> .\n"
     "@prefix foaf:  <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix opts:  <http://lv2plug.in/ns/ext/options#> .\n"
     "@prefix pprop: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
@@ -167,14 +168,16 @@ juce::String Lv2Turtle::manifest() const
            << "\trdfs:seeAlso <" << pluginFileName << "> .\n";
 
     // The editor sets its own size (the preset column widens it) and the
-    // user cannot. Hosts built on lilv read an editor's features from the
-    // manifest, so its whole description is here.
+    // user cannot; it draws at the host's scale where the host passes one.
+    // Hosts built on lilv read an editor's features from the manifest, so
+    // its whole description is here.
     turtle << "\n" << iri (Lv2Uris::ui) << "\n"
            << "\ta ui:X11UI ;\n"
            << "\tlv2:binary " << binaryIri << " ;\n"
            << "\tlv2:requiredFeature ui:idleInterface , ui:parent , " << instanceAccess << " ;\n"
-           << "\tlv2:optionalFeature ui:noUserResize , ui:resize , ui:touch ;\n"
-           << "\tlv2:extensionData ui:idleInterface .\n";
+           << "\tlv2:optionalFeature ui:noUserResize , ui:resize , ui:touch , opts:options , urid:map ;\n"
+           << "\topts:supportedOption ui:scaleFactor ;\n"
+           << "\tlv2:extensionData ui:idleInterface , opts:interface .\n";
 
     for (const auto& preset : PresetLibrary::factoryPresets())
         turtle << "\n" << iri (Lv2Uris::preset (preset.displayName)) << "\n"

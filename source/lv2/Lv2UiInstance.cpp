@@ -2,11 +2,40 @@
 
 #include "Lv2Features.h"
 
+#include <cmath>
+#include <optional>
+
+#include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
 
 namespace
 {
 constexpr std::uint32_t floatProtocol = 0;
+
+// The host's scale among its options: ui:scaleFactor, a float by the
+// option's definition (a double is taken too). None where the host passes
+// none, or one that is no scale.
+std::optional<double> scaleAmong (const LV2_Options_Option* options, LV2_URID key, LV2_URID floatType, LV2_URID doubleType)
+{
+    if (options == nullptr || key == 0)
+        return {};
+
+    for (const auto* option = options; option->key != 0; ++option)
+    {
+        if (option->key != key || option->value == nullptr)
+            continue;
+
+        double scale = 0.0;
+        if (option->type == floatType && option->size == sizeof (float))
+            scale = *static_cast<const float*> (option->value);
+        else if (option->type == doubleType && option->size == sizeof (double))
+            scale = *static_cast<const double*> (option->value);
+
+        if (std::isfinite (scale) && scale > 0.0)
+            return scale;
+    }
+    return {};
+}
 } // namespace
 
 Lv2UiInstance* Lv2UiInstance::create (LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
@@ -21,8 +50,10 @@ Lv2UiInstance* Lv2UiInstance::create (LV2UI_Write_Function write, LV2UI_Controll
     if (! ui->window->embedInto (parent))
         return nullptr;
 
-    *widget = ui->window->getWindowHandle();
-    ui->requestHostSize (ui->window->getSizeForHost());
+    *widget = ui->window->getWindowForHost (parent);
+    const auto size = ui->window->getHostSize();
+    if (ui->requestHostSize (size.x, size.y))
+        ui->window->hostWasToldSize();
     return ui.release();
 }
 
@@ -35,8 +66,18 @@ Lv2UiInstance::Lv2UiInstance (Lv2PluginInstance& pluginInstance, LV2UI_Write_Fun
       hostResize (Lv2Features::data<const LV2UI_Resize> (features, LV2_UI__resize)),
       hostTouch (Lv2Features::data<const LV2UI_Touch> (features, LV2_UI__touch))
 {
+    if (const auto* map = Lv2Features::data<const LV2_URID_Map> (features, LV2_URID__map); map != nullptr && map->map != nullptr)
+    {
+        scaleFactorKey = map->map (map->handle, LV2_UI__scaleFactor);
+        floatType = map->map (map->handle, LV2_ATOM__Float);
+        doubleType = map->map (map->handle, LV2_ATOM__Double);
+    }
+
     processor.addListener (this);
-    window = std::make_unique<Lv2EditorWindow> (processor, [this] (juce::Rectangle<int> size) { requestHostSize (size); });
+    window = std::make_unique<EmbeddedEditorWindow> (processor, [this] (int width, int height) { return requestHostSize (width, height); });
+    // The editor has the host's scale before its window is shown, so that
+    // the window opens at its size.
+    setOptions (Lv2Features::data<const LV2_Options_Option> (features, LV2_OPTIONS__options));
 }
 
 Lv2UiInstance::~Lv2UiInstance()
@@ -45,10 +86,16 @@ Lv2UiInstance::~Lv2UiInstance()
     window.reset();
 }
 
-void Lv2UiInstance::requestHostSize (juce::Rectangle<int> size)
+bool Lv2UiInstance::requestHostSize (int width, int height)
 {
-    if (hostResize != nullptr && hostResize->ui_resize != nullptr)
-        hostResize->ui_resize (hostResize->handle, size.getWidth(), size.getHeight());
+    return hostResize != nullptr && hostResize->ui_resize != nullptr
+           && hostResize->ui_resize (hostResize->handle, width, height) == 0;
+}
+
+void Lv2UiInstance::setOptions (const LV2_Options_Option* options)
+{
+    if (const auto scale = scaleAmong (options, scaleFactorKey, floatType, doubleType))
+        window->setEditorScale ((float) *scale);
 }
 
 // The host's value of a parameter's port: hosts report every port when the
@@ -86,6 +133,7 @@ void Lv2UiInstance::portEvent (std::uint32_t port, std::uint32_t bufferSize, std
 void Lv2UiInstance::idle()
 {
     messageLoop.dispatchPendingMessages();
+    window->followHostWindow();
     {
         const ScopedHostChange fromHost (*this);
         instance.publishHostValues();

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "Lv2EditorWindow.h"
+#include "EmbeddedEditorWindow.h"
 #include "Lv2PluginInstance.h"
 #include "PluginMessageThread.h"
 
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <array>
 #include <atomic>
@@ -23,6 +25,10 @@
 // that is not (one the plug-in's own settings have superseded, such as a
 // default the host holds for a state restored without port values) is
 // answered with the plug-in's value.
+//
+// A host that passes its scale (the ui:scaleFactor option, when the editor
+// opens or later through the options interface) has the editor draw at it,
+// in place of the desktop's scale.
 class Lv2UiInstance final : private juce::AudioProcessorListener
 {
 public:
@@ -35,12 +41,16 @@ public:
     void portEvent (std::uint32_t port, std::uint32_t bufferSize, std::uint32_t format, const void* buffer);
     void idle();
 
+    // The options interface's set: a new ui:scaleFactor.
+    void setOptions (const LV2_Options_Option* options);
+
 private:
     Lv2UiInstance (Lv2PluginInstance& instance, LV2UI_Write_Function write, LV2UI_Controller controller,
                    const LV2_Feature* const* features);
 
-    // The one place where the editor's size reaches the host (ui:resize).
-    void requestHostSize (juce::Rectangle<int> size);
+    // The one place where the editor's size reaches the host (ui:resize);
+    // true when the host took it.
+    bool requestHostSize (int width, int height);
 
     void sendChangesToHost();
     void writeToHost (size_t parameterIndex);
@@ -71,13 +81,14 @@ private:
     const LV2UI_Controller controller;
     const LV2UI_Resize* hostResize = nullptr;
     const LV2UI_Touch* hostTouch = nullptr;
+    LV2_URID scaleFactorKey = 0, floatType = 0, doubleType = 0;
 
     std::atomic<int> hostChanges { 0 };
     std::array<std::atomic<std::uint32_t>, numParameters> changesForHost {};
     std::array<std::atomic<bool>, numParameters> gestureOpen {};
     std::array<bool, numParameters> hostTouched {};
 
-    std::unique_ptr<Lv2EditorWindow> window;
+    std::unique_ptr<EmbeddedEditorWindow> window;
 
     JUCE_DECLARE_NON_COPYABLE (Lv2UiInstance)
 };

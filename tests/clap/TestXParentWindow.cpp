@@ -56,3 +56,23 @@ void TestXParentWindow::resize (int width, int height)
     XResizeWindow (d, window, (unsigned) width, (unsigned) height);
     XSync (d, False);
 }
+
+std::pair<int, int> TestXParentWindow::firstChildSize() const
+{
+    if (window == 0)
+        return {};
+    auto* d = static_cast<Display*> (display);
+    XSync (d, False);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (d, window, &root, &parent, &children, &count) == 0)
+        return {};
+
+    std::pair<int, int> size;
+    XWindowAttributes attributes {};
+    if (count > 0 && XGetWindowAttributes (d, children[0], &attributes) != 0)
+        size = { attributes.width, attributes.height };
+    if (children != nullptr)
+        XFree (children);
+    return size;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 // A plain X11 window, made with Xlib on its own connection, for a plug-in
 // editor to embed into, as a host's window would be. Make it before the
 // plug-in opens its own connection.
@@ -17,6 +19,10 @@ public:
 
     // The children the X server lists for this window.
     int countChildren() const;
+
+    // The size of its first child (the embedded editor's window); 0 x 0
+    // when it has none.
+    std::pair<int, int> firstChildSize() const;
 
     // Gives the window a new size, as a host does when it follows a plug-in.
     void resize (int width, int height);

@@ -27,6 +27,11 @@ public:
 
     bool isValid() const { return handle != nullptr; }
 
+    // The instance as the host hands it to the editor (instance access), and
+    // the module's other exports (its editor's descriptor).
+    LV2_Handle getHandle() const { return handle; }
+    void* getModuleFunction (const char* name) { return library.getFunction (name); }
+
     void activate();
     void deactivate();
 
