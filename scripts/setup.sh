@@ -23,7 +23,8 @@
 #                                  checks the bundle's Turtle,
 #                                  the libraries the given pluginval
 #                                  build loads, and openbox, xdotool,
-#                                  x11-utils and jackd2 for the host
+#                                  x11-utils, jackd2 and xsettingsd (a
+#                                  desktop's scale) for the host
 #                                  scenarios in tests/hosts/, with jalv
 #                                  (and libqt5x11extras5, which jalv.qt5's
 #                                  X11 wrapper loads) among their hosts,
@@ -66,7 +67,7 @@ TEST_PACKAGES=(
   ardour dpf-source qtractor lilv-utils lv2file lv2-dev sordi
   zlib1g libpng16-16 libjpeg62-turbo libasound2 libfontconfig1 libfreetype6
   libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1 libxss1
-  openbox xdotool x11-utils jackd2 jalv libqt5x11extras5
+  openbox xdotool x11-utils jackd2 xsettingsd jalv libqt5x11extras5
   lintian debootstrap
 )
 FUZZ_PACKAGES=(

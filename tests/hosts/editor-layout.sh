@@ -24,6 +24,7 @@ EDITOR_BROWSER_SHELTERING_SKY=(620 107)
 EDITOR_PRESET_LIST=(568 8 184 420) # x y width height
 EDITOR_PRESET_NAME_FIELD=(632 447)
 EDITOR_PRESET_SAVE_BUTTON=(726 447)
+EDITOR_PRESET_COLUMN_EMPTY=(700 300) # a point of the column that shows only its background
 # Where the browser keeps user presets, under the user's home folder.
 EDITOR_PRESET_FOLDER_IN_HOME=".vst3/presets/Farrowgate Plugins/Lumaire Verb"
 

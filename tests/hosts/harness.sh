@@ -12,6 +12,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/editor-layout.sh"
 HOSTS_PIDS=()
 HOSTS_NAMES=()
 HOSTS_STEP_TIMEOUT=${LUMAIRE_HOSTS_STEP_TIMEOUT:-20}
+# LUMAIRE_HOSTS_DESKTOP_SCALE=N, a whole number: the display's desktop asks
+# for that scale as GNOME does (below), and the editor's layout is counted
+# in the screen's pixels at it.
+HOSTS_DESKTOP_SCALE=${LUMAIRE_HOSTS_DESKTOP_SCALE:-1}
+# The scale the editor's layout is counted at (hosts_scale_layout); the
+# virtual screen grows with it, so that the scaled editor and its host fit.
+HOSTS_LAYOUT_SCALE=1
 
 hosts_log() {
   local tenths=$(( ($(date +%s%N) - HOSTS_STARTED_NS) / 100000000 ))
@@ -42,6 +49,7 @@ hosts_init() {
   HOSTS_OUT=$2
   HOSTS_STARTED_NS=$(date +%s%N)
   hosts_require Xvfb openbox xdotool xprop
+  [ "$HOSTS_DESKTOP_SCALE" = 1 ] || hosts_require xsettingsd
   PROBE=${LUMAIRE_SCREEN_PROBE:?LUMAIRE_SCREEN_PROBE names the lumaire-screen-probe program}
   rm -rf "$HOSTS_OUT" && mkdir -p "$HOSTS_OUT"
   HOSTS_SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/lumaire-$HOSTS_NAME.XXXXXX")
@@ -53,6 +61,32 @@ hosts_init() {
   set -E
   trap 'hosts_fail "line $LINENO of $(basename "${BASH_SOURCE[0]}"): $BASH_COMMAND"' ERR
   hosts_log "$HOSTS_NAME: output in $HOSTS_OUT"
+  hosts_scale_layout "$HOSTS_DESKTOP_SCALE"
+}
+
+# hosts_scale_layout FACTOR: the editor's sizes and places (editor-layout.sh)
+# in the screen's pixels of an editor drawn at that whole scale; its colours
+# and folders stay.
+hosts_scale_layout() {
+  local name i
+  [ "$1" != 1 ] || return 0
+  HOSTS_LAYOUT_SCALE=$1
+  for name in $(compgen -A variable EDITOR_); do
+    case "$name" in *_BACKGROUND|*_FOLDER_IN_HOME) continue ;; esac
+    eval "for i in \${!$name[@]}; do $name[i]=\$(( $name[i] * $1 )); done"
+  done
+  hosts_log "the editor's layout at scale $1: ${EDITOR_WIDTH}x$EDITOR_HEIGHT"
+}
+
+# hosts_start_desktop_scale N: the desktop's settings manager (xsettingsd)
+# publishes the scale as GNOME does: a window scale of N
+# (Gdk/WindowScalingFactor) and N x 96 dpi (Xft/DPI, in 1024ths).
+hosts_start_desktop_scale() {
+  local config="$HOSTS_SCRATCH/xsettingsd.conf"
+  printf 'Gdk/WindowScalingFactor %d\nXft/DPI %d\n' "$1" $(( $1 * 96 * 1024 )) > "$config"
+  hosts_spawn xsettingsd xsettingsd -c "$config"
+  hosts_wait_for "the desktop's settings manager" grep -q "Took ownership" "$HOSTS_OUT/xsettingsd.log"
+  hosts_log "the desktop asks for scale $1"
 }
 
 # hosts_spawn NAME COMMAND...: runs a program in the background, its output
@@ -87,10 +121,11 @@ hosts_stop() {
 hosts_cleanup() {
   local i
   # Hosts first, then JACK, given time to leave its shared-memory table tidy.
-  for name in $(hosts_spawned_names_but jackd xvfb openbox); do hosts_stop "$name"; done
+  for name in $(hosts_spawned_names_but jackd xvfb openbox xsettingsd); do hosts_stop "$name"; done
   hosts_stop jackd
   # The display last, given time to go: a display of a fixed number left
   # half-closed would meet the next scenario's.
+  hosts_stop xsettingsd
   hosts_stop openbox
   hosts_stop xvfb
   for (( i=${#HOSTS_PIDS[@]}-1; i>=0; i-- )); do
@@ -124,6 +159,7 @@ hosts_start_display() {
   for attempt in 1 2 3; do
     if hosts_try_display "$@"; then
       hosts_log "display $DISPLAY ready"
+      [ "$HOSTS_DESKTOP_SCALE" = 1 ] || hosts_start_desktop_scale "$HOSTS_DESKTOP_SCALE"
       return 0
     fi
     hosts_log "display $DISPLAY: openbox could not start there (attempt $attempt)"
@@ -133,15 +169,17 @@ hosts_start_display() {
   hosts_fail "no display with a window manager"
 }
 
+hosts_screen_size() { echo "$(( 1280 * HOSTS_LAYOUT_SCALE ))x$(( 1024 * HOSTS_LAYOUT_SCALE ))x24"; }
+
 hosts_try_display() {
   local numberFile="$HOSTS_SCRATCH/display-number"
   if [ -n "${LUMAIRE_HOSTS_DISPLAY:-}" ]; then
-    hosts_spawn xvfb Xvfb ":${LUMAIRE_HOSTS_DISPLAY#:}" -screen 0 1280x1024x24 -nolisten tcp -br
+    hosts_spawn xvfb Xvfb ":${LUMAIRE_HOSTS_DISPLAY#:}" -screen 0 "$(hosts_screen_size)" -nolisten tcp -br
     export DISPLAY=":${LUMAIRE_HOSTS_DISPLAY#:}"
     hosts_wait_for "Xvfb" xprop -root
   else
     rm -f "$numberFile"
-    hosts_spawn xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -br 3> "$numberFile"
+    hosts_spawn xvfb Xvfb -displayfd 3 -screen 0 "$(hosts_screen_size)" -nolisten tcp -br 3> "$numberFile"
     hosts_wait_for "Xvfb" grep -q '^[0-9]' "$numberFile"
     export DISPLAY=":$(head -n 1 "$numberFile")"
   fi
@@ -197,6 +235,26 @@ hosts_activate() {
 
 hosts_toplevel_size() { "$PROBE" toplevel "$1" | awk '{print $4 "x" $5}'; }
 
+# hosts_parent_size WINDOW: WIDTHxHEIGHT of the window the given one is
+# embedded in (the host's window around the editor).
+hosts_parent_size() {
+  local parent
+  parent=$(xwininfo -tree -id "$1" | awk '/Parent window id/ {print $4}')
+  xwininfo -id "$parent" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+}
+
+# hosts_expect_host_window WINDOW WIDTH HEIGHT: waits until the host's window
+# around the editor is exactly that size.
+hosts_expect_host_window() {
+  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
+  until [ "$(hosts_parent_size "$1")" = "$2x$3" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] ||
+      hosts_fail "the host's window around the editor is $(hosts_parent_size "$1"), not $2x$3"
+    sleep 0.2
+  done
+  hosts_log "the host's window around the editor is $2x$3"
+}
+
 # hosts_toggle_preset_column WIDTH: clicks the editor's PRESETS toggle and,
 # once the editor is WIDTH wide, sets EDITOR to its window. Whether the host's
 # window followed is each host's own check.
@@ -204,6 +262,26 @@ hosts_toggle_preset_column() {
   hosts_click "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
   hosts_find_window "$1" "$EDITOR_HEIGHT"
   EDITOR=$WIN
+}
+
+# hosts_check_editor_window_and_column: the editor (EDITOR) sits in a host
+# window of exactly its size; a click at PRESETS opens the preset column,
+# watching every frame (column-opens/), and the host's window follows; the
+# column closes again (column-closes/) and the window follows back. Keeps
+# opened.png, column-open.png and column-closed.png.
+hosts_check_editor_window_and_column() {
+  hosts_expect_host_window "$EDITOR" "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
+  hosts_shot "$EDITOR" opened
+  hosts_watch_change "$EDITOR" 0 0 "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT" 1500 column-opens \
+    hosts_toggle_preset_column "$EDITOR_WIDTH_WITH_PRESETS"
+  hosts_expect_host_window "$EDITOR" "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT"
+  hosts_expect_pixel "$EDITOR" "${EDITOR_PRESET_COLUMN_EMPTY[@]}" "$EDITOR_PRESET_COLUMN_BACKGROUND" "the preset column"
+  hosts_shot "$EDITOR" column-open
+  hosts_watch_change "$EDITOR" 0 0 "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT" 1500 column-closes \
+    hosts_toggle_preset_column "$EDITOR_WIDTH"
+  hosts_expect_host_window "$EDITOR" "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
+  hosts_shot "$EDITOR" column-closed
+  hosts_log "the editor and its preset column fill the host's window exactly at scale $HOSTS_DESKTOP_SCALE"
 }
 
 # hosts_point WINDOW X Y: sets SCREEN_X and SCREEN_Y to where that point of

@@ -93,6 +93,16 @@ hosts_shot "$EDITOR" opened
 hosts_shot "$EDITOR" defaults-reverb "${EDITOR_REVERB_SECTION[@]}"
 hosts_log "the editor is open"
 
+# On a scaled desktop (LUMAIRE_HOSTS_DESKTOP_SCALE): the editor drawn at the
+# scale in a window of jalv's of exactly its size, the preset column opened
+# by a click at PRESETS' scaled place and closed, jalv's window following
+# both ways. The rest is the same at any scale.
+if [ "$HOSTS_DESKTOP_SCALE" != 1 ]; then
+  [ "$frontend" = jalv.gtk3 ] || hosts_fail "only jalv.gtk3 is tried on a scaled desktop"
+  hosts_check_editor_window_and_column
+  exit 0
+fi
+
 hosts_drag "$EDITOR" "${EDITOR_DECAY_KNOB[@]}" -40
 hosts_wait_for_new_picture "$EDITOR" knob-turned "$HOSTS_OUT/defaults-reverb.png" "${EDITOR_REVERB_SECTION[@]}"
 hosts_log "a knob turned"

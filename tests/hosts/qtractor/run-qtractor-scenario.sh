@@ -20,7 +20,9 @@ saved_session="$session_dir/verb.1.qtr"
 mkdir -p "$session_dir"
 sed -e "s|@SESSION_DIR@|$session_dir|" -e "s|@MODULE@|$module|" "$here/session.qtr.in" > "$session"
 
-track_plugin_entry=(180 179)   # the plug-in in the track list, in Qtractor's main window
+# The plug-in in the track list, in Qtractor's main window (which Qt draws
+# at the desktop's scale).
+track_plugin_entry=($(( 180 * HOSTS_DESKTOP_SCALE )) $(( 179 * HOSTS_DESKTOP_SCALE )))
 
 # start_qtractor N SESSION_FILE
 start_qtractor() {
@@ -40,7 +42,7 @@ open_editor() {
     hosts_double_click "$MAIN" "${track_plugin_entry[@]}"
   done
   EDITOR=${EDITOR%% *}
-  hosts_expect_pixel "$EDITOR" 5 100 "$EDITOR_BACKGROUND" "the editor is drawn"
+  hosts_expect_pixel "$EDITOR" $(( 5 * HOSTS_DESKTOP_SCALE )) $(( 100 * HOSTS_DESKTOP_SCALE )) "$EDITOR_BACKGROUND" "the editor is drawn"
 }
 
 # Closes the editor's window as a person does, through the window manager.
@@ -81,6 +83,13 @@ param_value() {
 start_qtractor 1 "$session"
 open_editor
 hosts_log "editor $EDITOR in $(hosts_toplevel_size "$EDITOR")"
+# On a scaled desktop (LUMAIRE_HOSTS_DESKTOP_SCALE): the editor drawn at the
+# scale in a window of exactly its size, and its preset column; the rest is
+# the same at any scale.
+if [ "$HOSTS_DESKTOP_SCALE" != 1 ]; then
+  hosts_check_editor_window_and_column
+  exit 0
+fi
 hosts_shot "$EDITOR" 1-editor-opened
 
 hosts_drag "$EDITOR" "${EDITOR_CHORUS_LEVEL_KNOB[@]}" -60
@@ -88,7 +97,7 @@ hosts_shot "$EDITOR" 2-level-turned
 
 hosts_watch_change "$EDITOR" 0 0 "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT" 1500 3-column-opens \
   hosts_toggle_preset_column "$EDITOR_WIDTH_WITH_PRESETS"
-hosts_expect_pixel "$EDITOR" 700 300 "$EDITOR_PRESET_COLUMN_BACKGROUND" "the preset column"
+hosts_expect_pixel "$EDITOR" "${EDITOR_PRESET_COLUMN_EMPTY[@]}" "$EDITOR_PRESET_COLUMN_BACKGROUND" "the preset column"
 [ "$(hosts_toplevel_size "$EDITOR")" = "${EDITOR_WIDTH_WITH_PRESETS}x$EDITOR_HEIGHT" ] ||
   hosts_fail "the host window did not follow the editor to $EDITOR_WIDTH_WITH_PRESETS wide: $(hosts_toplevel_size "$EDITOR")"
 
