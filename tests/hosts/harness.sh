@@ -4,10 +4,12 @@
 #
 # The scenario is called with: OUTPUT_DIR (screenshots and logs are kept
 # there), and finds its tools through LUMAIRE_SCREEN_PROBE and, where needed,
-# LUMAIRE_ALSA_SEQ_STANDIN (CTest passes both).
+# LUMAIRE_ALSA_SEQ_STANDIN, and the editor's layout through
+# LUMAIRE_EDITOR_LAYOUT: the file the build writes from the editor itself
+# (lumaire-editor-layout), where its controls lie (CTest passes all three).
 
 source "$(dirname "${BASH_SOURCE[0]}")/../host-tools.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/editor-layout.sh"
+source "${LUMAIRE_EDITOR_LAYOUT:?LUMAIRE_EDITOR_LAYOUT names the editor layout file the build writes}"
 
 HOSTS_PIDS=()
 HOSTS_NAMES=()
@@ -64,7 +66,7 @@ hosts_init() {
   hosts_scale_layout "$HOSTS_DESKTOP_SCALE"
 }
 
-# hosts_scale_layout FACTOR: the editor's sizes and places (editor-layout.sh)
+# hosts_scale_layout FACTOR: the editor's sizes and places (its layout file)
 # in the screen's pixels of an editor drawn at that whole scale; its colours
 # and folders stay.
 hosts_scale_layout() {
