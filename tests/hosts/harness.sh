@@ -283,7 +283,7 @@ hosts_check_editor_window_and_column() {
     hosts_toggle_preset_column "$EDITOR_WIDTH"
   hosts_expect_host_window "$EDITOR" "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
   hosts_shot "$EDITOR" column-closed
-  hosts_log "the editor and its preset column fill the host's window exactly at scale $HOSTS_DESKTOP_SCALE"
+  hosts_log "the editor and its preset column fill the host's window exactly at scale $HOSTS_LAYOUT_SCALE"
 }
 
 # hosts_point WINDOW X Y: sets SCREEN_X and SCREEN_Y to where that point of

@@ -17,6 +17,11 @@ source "$here/../harness.sh"
 bundle=$(realpath "${LUMAIRE_VST3_BUNDLE:?LUMAIRE_VST3_BUNDLE names the built VST 3 bundle}")
 hosts_init ardour "$1"
 hosts_require ardour7-lua ardour
+# LUMAIRE_ARDOUR_GUI_SCALE=200: Ardour's own GUI scale, in percent (a whole
+# multiple of 100), which Ardour passes to the editor as its VST 3 content
+# scale; the editor's layout is counted at it.
+gui_scale=${LUMAIRE_ARDOUR_GUI_SCALE:-100}
+hosts_scale_layout $(( gui_scale / 100 ))
 
 ardour_lib=/usr/lib/ardour7
 session_dir="$HOSTS_SCRATCH/session"
@@ -32,6 +37,11 @@ strip_plugin_entry_face=(374 207) # clear of the entry's name
 preset_dropdown=(311 -17)
 plugin_window_toolbar=(110 -17) # a bare part of it
 off_the_menu=(540 450)
+# The same entry in Ardour's mixer at its GUI scale of 200 %.
+if [ "$gui_scale" = 200 ]; then
+  strip_plugin_entry=(636 352)
+  strip_plugin_entry_face=(719 352)
+fi
 preset_rounds=10
 keyboard_rounds=6
 typed_decay=42
@@ -82,6 +92,7 @@ CONFIG
 <Ardour>
   <UI>
     <Option name="use-tooltips" value="0"/>
+    <Option name="font-scale" value="$(( 1024 * gui_scale ))"/>
   </UI>
 </Ardour>
 CONFIG
@@ -176,6 +187,13 @@ ARDOUR_FPU_FLAGS=$ARDOUR_FPU_FLAGS ardour7-lua "$here/session.lua" "$session_dir
   hosts_fail "ardour7-lua could not make the session (session.log)"
 start_ardour first
 open_editor
+# At Ardour's own GUI scale (LUMAIRE_ARDOUR_GUI_SCALE): the editor drawn at
+# it in a window of exactly its size, and its preset column; the rest is the
+# same at any scale.
+if [ "$gui_scale" != 100 ]; then
+  hosts_check_editor_window_and_column
+  exit 0
+fi
 hosts_shot "$EDITOR" opened
 hosts_shot "$EDITOR" defaults-reverb "${EDITOR_REVERB_SECTION[@]}"
 hosts_log "the editor is open"
