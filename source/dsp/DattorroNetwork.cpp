@@ -137,30 +137,33 @@ double DattorroNetwork::allPass (DelayLine& line, double input, int readDelay, d
 }
 
 // The same for a tank all-pass, whose read follows the size.
+template <bool crossfading>
 double DattorroNetwork::allPass (DelayLine& line, double input, Line which, const Reads& reads, double coefficient)
 {
-    const double r = readBack (line, which, reads);
+    const double r = readBack<crossfading> (line, which, reads);
     line.write (coefficient * r + input);
     const double out = r - coefficient * input;
     line.advance();
     return out;
 }
 
+template <bool crossfading>
 double DattorroNetwork::readBack (const DelayLine& line, Line which, const Reads& reads)
 {
     const double now = line.readBack (reads.now.readDelay[which]);
-    if (! reads.crossfading)
+    if (! crossfading || ! reads.crossfading)
         return now;
     return line.readBack (reads.old.readDelay[which]) * (1.0 - reads.weight) + now * reads.weight;
 }
 
+template <bool crossfading>
 double DattorroNetwork::modulatedRead (const DelayLine& line, Line which, double modulation, const Reads& reads)
 {
     const auto readAtReach = [&] (double reach) {
         return line.readAt ((long) std::floor (line.position - reach + excursion * modulation));
     };
     const double now = readAtReach (reads.now.modulated[which]);
-    if (! reads.crossfading)
+    if (! crossfading || ! reads.crossfading)
         return now;
     return readAtReach (reads.old.modulated[which]) * (1.0 - reads.weight) + now * reads.weight;
 }
@@ -190,18 +193,19 @@ double DattorroNetwork::kneeAndClamp (double o)
 
 // One half of the tank up to its plain delay: modulated read, damping,
 // all-pass (output y), then the delay's read (z) and write.
+template <bool crossfading>
 void DattorroNetwork::runTankHalf (TankHalf& half, double modulation, const Reads& reads, double damping, double& y,
                                    double& z)
 {
-    const double a = modulatedRead (lines[half.modulated], half.modulated, modulation, reads);
+    const double a = modulatedRead<crossfading> (lines[half.modulated], half.modulated, modulation, reads);
 
     half.low = a * (1.0 - damping) + damping * half.low;
     if (std::abs (half.low) < EngineMath::flushThreshold)
         half.low = 0.0;
 
-    y = allPass (lines[half.allPass], half.low, half.allPass, reads, tankDiffusion);
+    y = allPass<crossfading> (lines[half.allPass], half.low, half.allPass, reads, tankDiffusion);
     DelayLine& delay = lines[half.delay];
-    z = readBack (delay, half.delay, reads);
+    z = readBack<crossfading> (delay, half.delay, reads);
     delay.write (y);
     delay.advance();
 }
@@ -247,8 +251,8 @@ void DattorroNetwork::run (StereoChunk& signal, int numSamples)
             u = allPass (lines[line], u, now.reaches.readDelay[line], inputDiffusion);
 
         double yL, zL, yR, zR;
-        runTankHalf (leftHalf, modulationLeft[n], reads, damping, yL, zL);
-        runTankHalf (rightHalf, modulationRight[n], reads, damping, yR, zR);
+        runTankHalf<crossfading> (leftHalf, modulationLeft[n], reads, damping, yL, zL);
+        runTankHalf<crossfading> (rightHalf, modulationRight[n], reads, damping, yR, zR);
 
         DelayLine& ml = lines[leftModulated];
         ml.write (limitTankStore (u + decay * zR));

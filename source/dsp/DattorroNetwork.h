@@ -113,10 +113,16 @@ private:
     template <bool crossfading>
     void run (StereoChunk& signal, int numSamples);
     static double allPass (DelayLine& line, double input, int readDelay, double coefficient);
+    // The tank's reads: compiled without the blend for the steady state,
+    // which then costs what a plate without crossfades costs.
+    template <bool crossfading>
     static double allPass (DelayLine& line, double input, Line which, const Reads& reads, double coefficient);
+    template <bool crossfading>
     static double readBack (const DelayLine& line, Line which, const Reads& reads);
+    template <bool crossfading>
     static double modulatedRead (const DelayLine& line, Line which, double modulation, const Reads& reads);
     static double limitTankStore (double value);
+    template <bool crossfading>
     void runTankHalf (TankHalf& half, double modulation, const Reads& reads, double damping, double& y, double& z);
 
     DelayLine lines[numLines];
