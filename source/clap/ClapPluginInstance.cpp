@@ -7,6 +7,7 @@
 #include "ClapPresetLoad.h"
 #include "ClapRemoteControls.h"
 #include "ClapStateExtensions.h"
+#include "InPlaceStereo.h"
 #include "StateDocumentParser.h"
 
 #include <algorithm>
@@ -23,29 +24,6 @@ bool hasStereoBuffers (const clap::audio_buffer* buffers, std::uint32_t count)
 {
     return count >= 1 && buffers != nullptr && buffers[0].data32 != nullptr && buffers[0].channel_count >= numChannels
            && buffers[0].data32[0] != nullptr && buffers[0].data32[1] != nullptr;
-}
-
-// Out of place the input is copied to the output first and processed there.
-// Should a host pass the channels crossed over (left output on the right
-// input), the copy order keeps either input from being overwritten first.
-void copyInputToOutput (const float* const* in, float* const* out, std::uint32_t frames) noexcept
-{
-    const auto copy = [&] (std::uint32_t ch)
-    {
-        if (in[ch] != out[ch])
-            std::memmove (out[ch], in[ch], frames * sizeof (float));
-    };
-
-    if (out[0] == in[1])
-    {
-        copy (1);
-        copy (0);
-    }
-    else
-    {
-        copy (0);
-        copy (1);
-    }
 }
 
 bool isParameterValueEvent (const clap::event_header* header) noexcept

@@ -2,6 +2,7 @@
 
 #include "Lv2Features.h"
 #include "Lv2Uris.h"
+#include "InPlaceStereo.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
@@ -36,29 +37,6 @@ std::uint32_t statedMaxBlockLength (const LV2_URID_Map& map, const LV2_Feature* 
             if (const auto length = *static_cast<const std::int32_t*> (option->value); length > 0)
                 return (std::uint32_t) length;
     return defaultMaxBlockLength;
-}
-
-// Out of place the input is copied to the output first and processed there.
-// Should a host pass the channels crossed over (left output on the right
-// input), the copy order keeps either input from being overwritten first.
-void copyInputToOutput (const float* const* in, float* const* out, std::uint32_t frames) noexcept
-{
-    const auto copy = [&] (int ch)
-    {
-        if (in[ch] != out[ch])
-            std::memmove (out[ch], in[ch], frames * sizeof (float));
-    };
-
-    if (out[0] == in[1])
-    {
-        copy (1);
-        copy (0);
-    }
-    else
-    {
-        copy (0);
-        copy (1);
-    }
 }
 } // namespace
 
