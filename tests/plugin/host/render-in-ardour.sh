@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders noise through the VST 3 bundle in Ardour, headless, and leaves the
 # 32-bit float export in WORK_DIR/export/render.wav.
-#   render-in-ardour.sh BUNDLE WORK_DIR [SECONDS]
+#   render-in-ardour.sh BUNDLE WORK_DIR [SECONDS [bypassed]]
 # Ardour runs with a home of its own inside WORK_DIR, so the user's
 # configuration, plug-in cache and ~/.vst3 play no part.
 set -euo pipefail
@@ -9,6 +9,7 @@ set -euo pipefail
 bundle=$(realpath "$1")
 work=$(realpath -m "$2")
 seconds="${3:-4}"
+bypassed="${4:-}"
 here=$(dirname "$(realpath "$0")")
 
 ardour_lib=/usr/lib/ardour7
@@ -58,4 +59,4 @@ else
   export ARDOUR_FPU_FLAGS=15
 fi
 
-ardour7-lua "$here/render-in-ardour.lua" "$work/session" "$work/export" "$seconds" "$preset_id"
+ardour7-lua "$here/render-in-ardour.lua" "$work/session" "$work/export" "$seconds" "$preset_id" $bypassed
