@@ -22,7 +22,8 @@ int main (int argc, char** argv)
     std::vector<std::unique_ptr<ClickRenderer>> renderers;
     for (int i = 1; i + 1 < argc; i += 2)
     {
-        const juce::String path (argv[i + 1]);
+        // Hosting takes whole paths (LV2 makes a URI of the bundle's).
+        const auto path = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]).getFullPathName();
         if (std::strcmp (argv[i], "--vst3") == 0)
             renderers.push_back (std::make_unique<ModuleClickRenderer> (std::make_unique<juce::VST3PluginFormat>(), path));
         else if (std::strcmp (argv[i], "--lv2") == 0)
