@@ -1,5 +1,6 @@
 #include "EmbeddedEditorWindow.h"
 
+#include "SMPalette.h"
 #include "X11Window.h"
 
 #include <cstdlib>
@@ -62,9 +63,12 @@ EmbeddedEditorWindow::EmbeddedEditorWindow (juce::AudioProcessor& processor, std
 EmbeddedEditorWindow::~EmbeddedEditorWindow()
 {
     cancelPendingUpdate();
-    X11Window::destroySizeStandIn (sizeStandIn);
     // The editor tells the processor that it goes; the processor outlives this window.
     editor.reset();
+    // The editor's window goes before the frame around it.
+    removeFromDesktop();
+    X11Window::destroySizeStandIn (sizeStandIn);
+    X11Window::destroyFrame (frame);
 }
 
 bool EmbeddedEditorWindow::embedInto (void* parentWindow)
@@ -80,15 +84,20 @@ bool EmbeddedEditorWindow::embedInto (void* parentWindow)
 
 // suil's GTK 3 wrapper resizes the window it is handed to the size it
 // allocates, in GTK's logical pixels: on a scaled desktop the editor's own
-// window would shrink to a part of itself at every resize, and the host's
-// background show beside it until the editor took its size back.
-void* EmbeddedEditorWindow::getWindowForHost (void* parentWindow)
+// window would shrink to a part of itself at every resize. In Debian 13 it
+// also keeps every window placed directly in its own from resizing itself,
+// so the editor's window could not even take its size back; inside a frame
+// of the editor's own it can.
+void* EmbeddedEditorWindow::embedForHostThatSizesItsWindow (void* parentWindow)
 {
-    if (juce::approximatelyEqual (hostUnits.get(), 1.0) || sizeStandIn != 0)
-        return sizeStandIn != 0 ? reinterpret_cast<void*> (sizeStandIn) : getWindowHandle();
+    if (juce::approximatelyEqual (hostUnits.get(), 1.0))
+        return embedInto (parentWindow) ? getWindowHandle() : nullptr;
 
+    frame = X11Window::createFrame (parentWindow, sm::BG);
     sizeStandIn = X11Window::createSizeStandIn (parentWindow, getHostSize());
-    return sizeStandIn != 0 ? reinterpret_cast<void*> (sizeStandIn) : getWindowHandle();
+    if (frame == 0 || sizeStandIn == 0 || ! embedInto (reinterpret_cast<void*> (frame)))
+        return nullptr;
+    return reinterpret_cast<void*> (sizeStandIn);
 }
 
 void EmbeddedEditorWindow::setEditorScale (float scale)
@@ -177,7 +186,7 @@ void EmbeddedEditorWindow::hostWasToldSize()
 void EmbeddedEditorWindow::followHostWindow()
 {
     auto* peer = getPeer();
-    if (! watchedSize.has_value() || peer == nullptr)
+    if (! watchedSize.has_value() || peer == nullptr || frame != 0)
         return;
 
     const auto now = juce::Time::getMillisecondCounter();

@@ -26,12 +26,13 @@ public:
     bool hasEditor() const noexcept { return editor != nullptr; }
     bool embedInto (void* parentWindow);
 
-    // For a host that sizes the window it is handed itself (LV2 hosts): when
-    // the host counts in logical pixels of its own, a window beside the
-    // editor's that stands in for it, sized in the host's units, so that the
-    // host's resizing never cuts the editor; otherwise the editor's own
-    // window. Called once, after embedInto.
-    void* getWindowForHost (void* parentWindow);
+    // For a host that sizes the window it is handed itself (LV2 hosts):
+    // embeds the editor and returns the window to hand the host, or null.
+    // Where the host counts in logical pixels of its own, that is a window
+    // beside the editor's that stands in for it, sized in the host's units,
+    // and the editor's window sits in a frame of its own, so that the
+    // host's resizing never cuts the editor; otherwise the editor's window.
+    void* embedForHostThatSizesItsWindow (void* parentWindow);
     void setEditorScale (float scale);
     juce::Rectangle<int> getPhysicalSize() const;
 
@@ -70,7 +71,7 @@ private:
     std::function<bool (int, int)> onEditorResized;
     HostWindowUnits hostUnits;
     std::optional<ToldSize> watchedSize;
-    unsigned long sizeStandIn = 0;
+    unsigned long sizeStandIn = 0, frame = 0;
 
     JUCE_DECLARE_NON_COPYABLE (EmbeddedEditorWindow)
 };

@@ -240,6 +240,39 @@ void X11Window::resizeSizeStandIn ([[maybe_unused]] unsigned long standIn, [[may
    #endif
 }
 
+unsigned long X11Window::createFrame ([[maybe_unused]] void* parentWindow, [[maybe_unused]] juce::Colour colour)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    auto* display = frameworkDisplay();
+    if (display == nullptr || parentWindow == nullptr)
+        return 0;
+
+    // Larger than the editor at any scale and zoom, well within X's limits.
+    constexpr unsigned int frameSide = 8192;
+    ::Window frame = 0;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        auto* x = juce::X11Symbols::getInstance();
+        XSetWindowAttributes attributes {};
+        attributes.background_pixel = toPixel (colour);
+        frame = x->xCreateWindow (display, (::Window) reinterpret_cast<juce::pointer_sized_uint> (parentWindow), 0, 0,
+                                  frameSide, frameSide, 0, CopyFromParent, InputOutput, nullptr, CWBackPixel, &attributes);
+        if (frame != 0)
+            x->xMapWindow (display, frame);
+        x->xSync (display, False);
+    }
+    dispatchEventsReadMeanwhile (display);
+    return frame;
+   #else
+    return 0;
+   #endif
+}
+
+void X11Window::destroyFrame (unsigned long frame)
+{
+    destroySizeStandIn (frame);
+}
+
 void X11Window::destroySizeStandIn ([[maybe_unused]] unsigned long standIn)
 {
    #if JUCE_LINUX || JUCE_BSD

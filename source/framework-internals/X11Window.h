@@ -38,6 +38,15 @@ public:
     static void resizeSizeStandIn (unsigned long standIn, juce::Point<int> size);
     static void destroySizeStandIn (unsigned long standIn);
 
+    // A shown window inside the given one, larger than any editor, filled
+    // with the colour, for the editor's window to sit in: a host may keep
+    // every window placed directly in its own from resizing itself (suil's
+    // GTK 3 wrapper does, in Debian 13), but the editor's window inside this
+    // one stays free to, and the host's window shows as much of it as the
+    // host makes room for. 0 where there is no display.
+    static unsigned long createFrame (void* parentWindow, juce::Colour colour);
+    static void destroyFrame (unsigned long frame);
+
     // The size of the window this one is embedded in (the host's), in
     // physical pixels; none when there is no such window.
     std::optional<juce::Point<int>> parentSize() const;

@@ -47,10 +47,11 @@ Lv2UiInstance* Lv2UiInstance::create (LV2UI_Write_Function write, LV2UI_Controll
         return nullptr;
 
     auto ui = std::unique_ptr<Lv2UiInstance> (new Lv2UiInstance (*instance, write, controller, features));
-    if (! ui->window->embedInto (parent))
+    auto* windowForHost = ui->window->embedForHostThatSizesItsWindow (parent);
+    if (windowForHost == nullptr)
         return nullptr;
 
-    *widget = ui->window->getWindowForHost (parent);
+    *widget = windowForHost;
     const auto size = ui->window->getHostSize();
     if (ui->requestHostSize (size.x, size.y))
         ui->window->hostWasToldSize();

@@ -238,11 +238,18 @@ hosts_activate() {
 hosts_toplevel_size() { "$PROBE" toplevel "$1" | awk '{print $4 "x" $5}'; }
 
 # hosts_parent_size WINDOW: WIDTHxHEIGHT of the window the given one is
-# embedded in (the host's window around the editor).
+# embedded in (the host's window around the editor). A window around it
+# larger than the screen is the editor's own frame (which it uses in a host
+# that sizes the window it is handed in logical pixels): the host's lies
+# around that.
 hosts_parent_size() {
-  local parent
-  parent=$(xwininfo -tree -id "$1" | awk '/Parent window id/ {print $4}')
-  xwininfo -id "$parent" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+  local window=$1 size screen
+  screen=$(xwininfo -root | awk '/Width:/ {print $2}')
+  while window=$(xwininfo -tree -id "$window" | awk '/Parent window id/ {print $4}'); do
+    size=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+    [ "${size%x*}" -gt "$screen" ] || break
+  done
+  echo "$size"
 }
 
 # hosts_expect_host_window WINDOW WIDTH HEIGHT: waits until the host's window
