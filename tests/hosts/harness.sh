@@ -237,19 +237,28 @@ hosts_activate() {
 
 hosts_toplevel_size() { "$PROBE" toplevel "$1" | awk '{print $4 "x" $5}'; }
 
-# hosts_parent_size WINDOW: WIDTHxHEIGHT of the window the given one is
-# embedded in (the host's window around the editor). A window around it
-# larger than the screen is the editor's own frame (which it uses in a host
-# that sizes the window it is handed in logical pixels): the host's lies
-# around that.
+# hosts_parent_size WINDOW: WIDTHxHEIGHT of the part of the window the given
+# one is embedded in (the host's window around the editor) that lies from
+# the editor's top-left corner on: the room the host gives the editor (a
+# host may place it below a toolbar of its own in the same window). A window
+# around it larger than the screen is the editor's own frame (which it uses
+# in a host that sizes the window it is handed in logical pixels): the
+# host's lies around that.
 hosts_parent_size() {
-  local window=$1 size screen
+  local window=$1 screen x y w h ex ey
   screen=$(xwininfo -root | awk '/Width:/ {print $2}')
+  read -r ex ey _ <<< "$(hosts_window_geometry "$1")"
   while window=$(xwininfo -tree -id "$window" | awk '/Parent window id/ {print $4}'); do
-    size=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
-    [ "${size%x*}" -gt "$screen" ] || break
+    read -r x y w h <<< "$(hosts_window_geometry "$window")"
+    [ "$w" -gt "$screen" ] || break
   done
-  echo "$size"
+  echo "$(( x + w - ex ))x$(( y + h - ey ))"
+}
+
+# hosts_window_geometry WINDOW: "X Y WIDTH HEIGHT", X and Y on the screen.
+hosts_window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 
 # hosts_expect_host_window WINDOW WIDTH HEIGHT: waits until the host's window
@@ -275,9 +284,10 @@ hosts_toggle_preset_column() {
 
 # hosts_check_editor_window_and_column: the editor (EDITOR) sits in a host
 # window of exactly its size; a click at PRESETS opens the preset column,
-# watching every frame (column-opens/), and the host's window follows; the
-# column closes again (column-closes/) and the window follows back. Keeps
-# opened.png, column-open.png and column-closed.png.
+# watching every frame (column-opens/), and the host's window follows; a
+# preset is saved under a typed name; the column closes again
+# (column-closes/) and the window follows back; a value is typed into
+# DECAY. Keeps opened.png, column-open.png and column-closed.png.
 hosts_check_editor_window_and_column() {
   hosts_expect_host_window "$EDITOR" "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
   hosts_shot "$EDITOR" opened
@@ -286,11 +296,17 @@ hosts_check_editor_window_and_column() {
   hosts_expect_host_window "$EDITOR" "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT"
   hosts_expect_pixel "$EDITOR" "${EDITOR_PRESET_COLUMN_EMPTY[@]}" "$EDITOR_PRESET_COLUMN_BACKGROUND" "the preset column"
   hosts_shot "$EDITOR" column-open
+  hosts_save_typed_preset "$EDITOR" preset
+  # The pointer rests on PRESETS before the column closes, so that the
+  # buttons' hover colours are in the picture before.
+  hosts_move "$EDITOR" "${EDITOR_PRESETS_TOGGLE[@]}"
+  hosts_wait_until_still "$EDITOR" pointer-on-presets
   hosts_watch_change "$EDITOR" 0 0 "$EDITOR_WIDTH_WITH_PRESETS" "$EDITOR_HEIGHT" 1500 column-closes \
     hosts_toggle_preset_column "$EDITOR_WIDTH"
   hosts_expect_host_window "$EDITOR" "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
   hosts_shot "$EDITOR" column-closed
-  hosts_log "the editor and its preset column fill the host's window exactly at scale $HOSTS_LAYOUT_SCALE"
+  hosts_type_decay_value "$EDITOR" 42
+  hosts_log "the editor and its preset column fill the host's window exactly at scale $HOSTS_LAYOUT_SCALE, and take typing"
 }
 
 # hosts_point WINDOW X Y: sets SCREEN_X and SCREEN_Y to where that point of
@@ -370,6 +386,19 @@ hosts_wait_for_new_picture() {
   cp "$shot" "$settled"
   until sleep 0.3 && hosts_shot "$window" "$name" "$@" && cmp -s "$shot" "$settled"; do
     [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$name: the window did not settle"
+    cp "$shot" "$settled"
+  done
+}
+
+# hosts_wait_until_still WINDOW NAME: waits until the window shows the same
+# picture twice in a row, and keeps it as OUTPUT_DIR/NAME.png.
+hosts_wait_until_still() {
+  local shot="$HOSTS_OUT/$2.png" settled="$HOSTS_SCRATCH/still.png"
+  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
+  hosts_shot "$1" "$2"
+  cp "$shot" "$settled"
+  until sleep 0.3 && hosts_shot "$1" "$2" && cmp -s "$shot" "$settled"; do
+    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$2: the window did not hold still"
     cp "$shot" "$settled"
   done
 }
