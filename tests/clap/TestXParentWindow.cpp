@@ -76,3 +76,15 @@ std::pair<int, int> TestXParentWindow::firstChildSize() const
         XFree (children);
     return size;
 }
+
+std::pair<int, int> TestXParentWindow::sizeOf (unsigned long otherWindow) const
+{
+    if (display == nullptr || otherWindow == 0)
+        return {};
+    auto* d = static_cast<Display*> (display);
+    XSync (d, False);
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes (d, otherWindow, &attributes) == 0)
+        return {};
+    return { attributes.width, attributes.height };
+}

@@ -24,6 +24,9 @@ public:
     // when it has none.
     std::pair<int, int> firstChildSize() const;
 
+    // The size of any window, 0 x 0 for none.
+    std::pair<int, int> sizeOf (unsigned long otherWindow) const;
+
     // Gives the window a new size, as a host does when it follows a plug-in.
     void resize (int width, int height);
 
