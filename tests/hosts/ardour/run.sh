@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Ardour 7.3 with the VST 3 module, as a musician uses it: a session holding
+# Ardour (7 or 8, whichever is installed) with the VST 3 module or the LV2
+# bundle, as a musician uses it: a session holding
 # the plug-in is opened, the editor shown from the mixer strip, a knob turned
-# (the session then stores the new value as Ardour's own parameter), a preset
+# (the session is marked modified and then stores the new value as Ardour's
+# own parameter), a preset
 # saved under a name typed into the browser, a factory preset picked in the
 # browser, then factory presets picked from Ardour's own preset menu ten
 # times in a row (each must load, and the editor show it, without Ardour
@@ -10,20 +12,32 @@
 # size), the session saved and opened again (settings back, the session not
 # marked modified).
 #   LUMAIRE_VST3_BUNDLE=path/to/Lumaire\ Verb.vst3 run.sh OUTPUT_DIR
+#   LUMAIRE_LV2_BUNDLE=path/to/Lumaire\ Verb.lv2 run.sh OUTPUT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../harness.sh"
 
-bundle=$(realpath "${LUMAIRE_VST3_BUNDLE:?LUMAIRE_VST3_BUNDLE names the built VST 3 bundle}")
-hosts_init ardour "$1"
-hosts_require ardour7-lua ardour
+if [ -n "${LUMAIRE_LV2_BUNDLE:-}" ]; then
+  format=LV2
+  bundle=$(realpath "$LUMAIRE_LV2_BUNDLE")
+else
+  format=VST3
+  bundle=$(realpath "${LUMAIRE_VST3_BUNDLE:?LUMAIRE_VST3_BUNDLE or LUMAIRE_LV2_BUNDLE names the built module}")
+fi
+hosts_init "ardour-$format" "$1"
+hosts_require ardour
+# Ardour's files are named after its major version.
+ardour_version=$(find /usr/lib -maxdepth 1 -name 'ardour[0-9]*' -printf '%f\n' | sed 's/^ardour//' | sort -n | tail -n 1)
+[ -n "$ardour_version" ] || missing_host_tool "no Ardour in /usr/lib: run scripts/setup.sh --test-tools"
+hosts_require "ardour$ardour_version-lua"
+hosts_log "Ardour $ardour_version with the $format module"
 # LUMAIRE_ARDOUR_GUI_SCALE=200: Ardour's own GUI scale, in percent (a whole
 # multiple of 100), which Ardour passes to the editor as its VST 3 content
 # scale; the editor's layout is counted at it.
 gui_scale=${LUMAIRE_ARDOUR_GUI_SCALE:-100}
 hosts_scale_layout $(( gui_scale / 100 ))
 
-ardour_lib=/usr/lib/ardour7
+ardour_lib=/usr/lib/ardour$ardour_version
 session_dir="$HOSTS_SCRATCH/session"
 session_name=verb
 session_file="$session_dir/$session_name.ardour"
@@ -46,11 +60,15 @@ preset_rounds=10
 keyboard_rounds=6
 typed_decay=42
 
-# Ardour finds the module where users install VST 3 plug-ins; its scanner
-# records it in the cache the session reads. A cache entry is trusted only
-# when the module is older than it by whole seconds, so the copy is dated
-# back.
+# Ardour finds the VST 3 module where users install VST 3 plug-ins; its
+# scanner records it in the cache the session reads. A cache entry is trusted
+# only when the module is older than it by whole seconds, so the copy is
+# dated back. The LV2 bundle is found through LV2_PATH, as the only one.
 install_module() {
+  if [ "$format" = LV2 ]; then
+    use_only_lv2_bundle "$bundle" "$HOSTS_SCRATCH/lv2"
+    return
+  fi
   mkdir -p "$HOME/.vst3"
   cp -r "$bundle" "$HOME/.vst3/"
   local copy="$HOME/.vst3/$(basename "$bundle")"
@@ -66,9 +84,9 @@ install_module() {
 # open the editor.) No tooltips: one shown over the preset menu would take
 # the click meant for the menu.
 configure_ardour() {
-  local config="$XDG_CONFIG_HOME/ardour7"
+  local config="$XDG_CONFIG_HOME/ardour$ardour_version"
   mkdir -p "$config"
-  touch "$config/.a7"
+  touch "$config/.a$ardour_version"
   cat > "$config/config" <<CONFIG
 <?xml version="1.0" encoding="UTF-8"?>
 <Ardour>
@@ -86,6 +104,15 @@ configure_ardour() {
     </AudioMIDISetup>
   </Extra>
 </Ardour>
+CONFIG
+  # Ardour 8 warns about the memory-lock limit in a dialog of its own where
+  # the limit cannot be raised (a container's): told not to, as a user who
+  # ticked "Do not show this window again".
+  cat > "$config/instant.xml" <<CONFIG
+<?xml version="1.0" encoding="UTF-8"?>
+<instant>
+  <no-memory-warning/>
+</instant>
 CONFIG
   cat > "$config/ui_config" <<CONFIG
 <?xml version="1.0" encoding="UTF-8"?>
@@ -137,9 +164,48 @@ strip_plugin_entry_shown() {
 }
 
 # The values of the plug-in's parameters as the session file stores them,
-# one "id value" a line.
+# one "parameter value" a line (a VST 3 parameter by its number, an LV2 port
+# by its symbol).
 session_parameters() {
-  grep -o '<Port id="[0-9]*" value="[^"]*"' "$session_file" | sed 's/<Port id="\([0-9]*\)" value="\([^"]*\)"/\1 \2/'
+  grep -oE '<Port (id|symbol)="[^"]*" value="[^"]*"' "$session_file" | sed -E 's/<Port (id|symbol)="([^"]*)" value="([^"]*)"/\2 \3/'
+}
+
+# The factory presets' port values as the LV2 bundle lists them, one
+# "label<TAB>symbol<TAB>value" a line.
+lv2_preset_values() {
+  awk '/rdfs:label/ { sub(/^[^"]*"/, ""); sub(/".*$/, ""); label = $0 }
+       /lv2:symbol/ { gsub(/[";]/, "", $2); symbol = $2 }
+       /pset:value/ { print label "\t" symbol "\t" $2 }' "$bundle/presets.ttl"
+}
+
+# expect_last_menu_preset_values (LV2): Ardour's own values of the ports,
+# as the session keeps them, are those of the factory preset last picked
+# from its menu, with DECAY's typed value: the host has learnt every change
+# the plug-in made (a host that learns none keeps the first values, or
+# zeros).
+expect_last_menu_preset_values() {
+  local matches
+  matches=$(awk -v decay="$typed_decay" '
+      FNR == NR { split($0, field, "\t"); preset[field[1]]; value[field[1], field[2]] = field[3]; next }
+      { saved[$1] = $2 }
+      END {
+        saved_decay = saved["reverbDecay"]
+        if (saved_decay - decay > 0.001 || decay - saved_decay > 0.001) exit
+        for (label in preset) {
+          same = 1; count = 0
+          for (k in value) {
+            split(k, part, SUBSEP)
+            if (part[1] != label || part[2] == "reverbDecay") continue
+            count++
+            d = saved[part[2]] - value[k]
+            if (!(part[2] in saved) || d > 0.001 || d < -0.001) same = 0
+          }
+          if (same && count == 13) print label
+        }
+      }' <(lv2_preset_values) <(session_parameters))
+  [ -n "$matches" ] ||
+    hosts_fail "Ardour's saved port values are not those of a factory preset with DECAY at $typed_decay: $(session_parameters | tr '\n' ' ')"
+  hosts_log "Ardour keeps the values of $matches, with DECAY at $typed_decay"
 }
 
 save_session() {
@@ -183,8 +249,8 @@ fi
 hosts_start_display
 install_module
 configure_ardour
-ARDOUR_FPU_FLAGS=$ARDOUR_FPU_FLAGS ardour7-lua "$here/session.lua" "$session_dir" "$session_name" > "$HOSTS_OUT/session.log" 2>&1 ||
-  hosts_fail "ardour7-lua could not make the session (session.log)"
+ARDOUR_FPU_FLAGS=$ARDOUR_FPU_FLAGS "ardour$ardour_version-lua" "$here/session.lua" "$session_dir" "$session_name" "$format" > "$HOSTS_OUT/session.log" 2>&1 ||
+  hosts_fail "ardour$ardour_version-lua could not make the session (session.log)"
 start_ardour first
 open_editor
 # At Ardour's own GUI scale (LUMAIRE_ARDOUR_GUI_SCALE): the editor drawn at
@@ -199,11 +265,12 @@ hosts_shot "$EDITOR" defaults-reverb "${EDITOR_REVERB_SECTION[@]}"
 hosts_log "the editor is open"
 
 # A knob turned in the editor is a change of Ardour's own parameter: the
-# session then stores exactly one new value.
+# session is marked modified, and then stores exactly one new value.
 before=$(session_parameters)
 [ -n "$before" ] || hosts_fail "the session stores no parameter values"
 hosts_drag "$EDITOR" "${EDITOR_DECAY_KNOB[@]}" -40
 hosts_wait_for_new_picture "$EDITOR" knob-turned "$HOSTS_OUT/opened.png"
+hosts_wait_for "Ardour to mark the session modified after a knob turn in the editor" session_is_modified
 save_session
 changed=$(diff <(echo "$before") <(session_parameters) | grep '^>' || true)
 [ "$(grep -c . <<< "$changed")" -eq 1 ] || hosts_fail "after one knob turn the session stores other changed values: $changed"
@@ -274,10 +341,15 @@ previous="$HOSTS_OUT/decay-typed-repainted.png"
 # Save, quit and open again: the settings come back and the session is not
 # marked modified.
 save_session
-# Ardour keeps a VST 3 parameter normalised: DECAY's 0 to 100 % as 0 to 1.
+# Ardour keeps a VST 3 parameter normalised (DECAY's 0 to 100 % as 0 to
+# 1), an LV2 port's value as it is.
 stored_decay=$(session_parameters | awk -v port="$decay_port" '$1 == port {print $2}')
-awk -v stored="$stored_decay" -v typed="$typed_decay" 'BEGIN { d = stored * 100 - typed; exit !(d > -0.001 && d < 0.001) }' ||
+scale=100
+[ "$format" = VST3 ] || scale=1
+awk -v stored="$stored_decay" -v typed="$typed_decay" -v scale="$scale" 'BEGIN { d = stored * scale - typed; exit !(d > -0.001 && d < 0.001) }' ||
   hosts_fail "Ardour stores $stored_decay for DECAY, not the $typed_decay % typed into the editor"
+cp "$session_file" "$HOSTS_OUT/saved.ardour"
+[ "$format" = VST3 ] || expect_last_menu_preset_values
 saved=$(session_parameters)
 hosts_key ctrl+q
 hosts_wait_for "Ardour to quit" bash -c "! kill -0 $(hosts_pid_of ardour-first)"
