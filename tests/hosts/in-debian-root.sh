@@ -25,8 +25,10 @@ shift 4
 # manager (and a desktop scale to set) and the X tools that drive it, JACK,
 # and the libraries the modules load (libpng and libX11, which the screen
 # probe loads, come with these).
-packages=(ardour jalv xvfb xauth openbox xdotool x11-utils xsettingsd jackd2 jack-example-tools
+packages=(ardour jalv xvfb xauth openbox xdotool x11-utils xsettingsd jackd2
   libfreetype6 libfontconfig1 fonts-liberation2)
+# After Debian 12, JACK's clients (jack_lsp) come in a package of their own.
+[ "$suite" = bookworm ] || packages+=(jack-example-tools)
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Running hosts in a Debian $suite root needs root: skipped"
