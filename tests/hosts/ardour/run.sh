@@ -362,3 +362,92 @@ sleep 2
 ! session_is_modified || hosts_fail "Ardour marks the reopened session modified"
 [ "$(session_parameters)" = "$saved" ] || hosts_fail "the session file changed on reopening"
 hosts_log "the reopened session has its settings and is not modified"
+
+# Automation, as a musician records it: DECAY's automation in Touch mode
+# (set in the session file while Ardour is closed, as the mixer strip's
+# automation button would), the transport rolling, the knob dragged in the
+# editor: Ardour records the move (the plug-in's editor touches the host's
+# control while dragging). Then in Play mode, from the start: the knob
+# follows the recorded move with no hand on it.
+decay_parameter=$(grep -o '<Controllable name="Reverb Decay[^>]*' "$session_file" | grep -o ' parameter="[0-9]*"' | grep -o '[0-9]*')
+[ -n "$decay_parameter" ] || hosts_fail "the session has no control for DECAY"
+
+# set_decay_automation STATE: DECAY's automation mode in the closed session.
+set_decay_automation() {
+  sed -i "/<AutomationList automation-id=\"parameter-$decay_parameter\"/ s/ state=\"[A-Za-z]*\"/ state=\"$1\"/" "$session_file"
+}
+
+# The events of DECAY's automation in the saved session, one "time value" a
+# line.
+decay_automation_events() {
+  awk -v id="automation-id=\"parameter-$decay_parameter\"" '
+    index($0, id) { inside = 1 }
+    inside && /<\/AutomationList>/ { inside = 0 }
+    inside && /^ *[a-z]?[0-9]+ [-0-9.e]+ *$/ { print $1, $2 }' "$session_file"
+}
+
+quit_ardour() {
+  hosts_activate "$ARDOUR_WIN"
+  hosts_key ctrl+q
+  hosts_wait_for "Ardour to quit" bash -c "! kill -0 $(hosts_pid_of "ardour-$1")"
+}
+
+# Ardour's transport, from its own window: space starts and stops it.
+toggle_transport() {
+  hosts_activate "$ARDOUR_WIN"
+  hosts_key space
+}
+
+# A slow drag of DECAY's knob, about a second long, so that the rolling
+# transport records several points of it.
+drag_decay_slowly() {
+  local step
+  hosts_move "$EDITOR" "${EDITOR_DECAY_KNOB[@]}"
+  xdotool mousedown 1
+  for step in $(seq 1 20); do
+    xdotool mousemove --sync "$SCREEN_X" $(( SCREEN_Y - 3 * step ))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+}
+
+quit_ardour again
+set_decay_automation Touch
+start_ardour touch
+open_editor
+# The editor painted: its settings differ from the defaults.
+hosts_wait_for_new_picture "$EDITOR" automation-before "$HOSTS_OUT/defaults-reverb.png" "${EDITOR_REVERB_SECTION[@]}"
+toggle_transport
+sleep 1
+drag_decay_slowly
+sleep 1
+toggle_transport
+hosts_wait_for_new_picture "$EDITOR" automation-recorded "$HOSTS_OUT/automation-before.png" "${EDITOR_REVERB_SECTION[@]}"
+save_session
+cp "$session_file" "$HOSTS_OUT/automation-recorded.ardour"
+events=$(decay_automation_events)
+[ "$(awk '{print $2}' <<< "$events" | sort -u | grep -c .)" -ge 3 ] ||
+  hosts_fail "Ardour recorded no move of DECAY from the editor (its automation events: $(tr '\n' ' ' <<< "$events"))"
+hosts_log "Ardour recorded the editor's DECAY move: $(grep -c . <<< "$events") automation events"
+
+quit_ardour touch
+set_decay_automation Play
+start_ardour play
+open_editor
+# The editor painted: its settings differ from the defaults.
+hosts_wait_for_new_picture "$EDITOR" automation-play-before "$HOSTS_OUT/defaults-reverb.png" "${EDITOR_REVERB_SECTION[@]}"
+hosts_activate "$ARDOUR_WIN"
+hosts_key Home
+# Every picture of DECAY's knob while the transport plays the recorded move
+# again (it lay about a second after the start, and took about a second): a
+# single jump would be a value set once, not the move played.
+playing="$HOSTS_OUT/automation-playing"
+mkdir -p "$playing"
+"$PROBE" watch "$EDITOR" "${EDITOR_DECAY_DIAL[@]}" 5000 "$playing" > "$playing/count" &
+watcher=$!
+toggle_transport
+wait "$watcher" || hosts_fail "recording the knob during playback failed"
+toggle_transport
+[ "$(cat "$playing/count")" -ge 4 ] ||
+  hosts_fail "the recorded automation did not move the editor's knob (pictures: $(cat "$playing/count"), automation-playing/)"
+hosts_log "the recorded automation plays back: the editor's knob moves ($(cat "$playing/count") pictures)"
