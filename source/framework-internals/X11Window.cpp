@@ -178,7 +178,10 @@ void X11Window::flush() const
 namespace
 {
 // The host reads the hints on a connection of its own, perhaps straight
-// after it is named the size: they are in place first.
+// after it is named the size: they are in place first. They name the size
+// the window wants (its base size), not a smallest and largest: suil's GTK 2
+// wrapper, which Ardour embeds editors with, then holds Ardour's window at
+// the first size while the editor grows (the preset column).
 void writeSizeHints (::Display* display, ::Window window, juce::Point<int> size, bool resize)
 {
     {
@@ -188,9 +191,9 @@ void writeSizeHints (::Display* display, ::Window window, juce::Point<int> size,
             x->xResizeWindow (display, window, (unsigned int) size.x, (unsigned int) size.y);
         if (auto* hints = x->xAllocSizeHints())
         {
-            hints->flags = PMinSize | PMaxSize | PBaseSize;
-            hints->min_width = hints->max_width = hints->base_width = size.x;
-            hints->min_height = hints->max_height = hints->base_height = size.y;
+            hints->flags = PBaseSize;
+            hints->base_width = size.x;
+            hints->base_height = size.y;
             x->xSetWMNormalHints (display, window, hints);
             x->xFree (hints);
         }
