@@ -44,6 +44,14 @@ if [ -z "${LUMAIRE_IN_HOSTS_ROOT:-}" ]; then
 fi
 root=$LUMAIRE_IN_HOSTS_ROOT
 
+# The system's own mounts first, so that a shared folder in /tmp shows over
+# the root's fresh /tmp.
+mount -t proc proc "$root/proc"
+mount --rbind /dev "$root/dev"
+mount -t tmpfs tmpfs "$root/dev/shm"
+mount -t tmpfs tmpfs "$root/tmp"
+mount -t sysfs sysfs "$root/sys"
+
 # The folders the scenario reads and writes, at the same paths inside.
 source_dir=$(realpath "$here/../..")
 output=$(realpath "$output")
@@ -59,11 +67,6 @@ for folder in "${shared[@]}"; do
   mkdir -p "$root$folder"
   mount --bind "$folder" "$root$folder"
 done
-mount -t proc proc "$root/proc"
-mount --rbind /dev "$root/dev"
-mount -t tmpfs tmpfs "$root/dev/shm"
-mount -t tmpfs tmpfs "$root/tmp"
-mount -t sysfs sysfs "$root/sys"
 # The loopback only, for anything that talks to itself over it.
 ip link set lo up 2> /dev/null || true
 

@@ -249,7 +249,12 @@ fi
 hosts_start_display
 install_module
 configure_ardour
+# Ardour 8's Lua interpreter now and then aborts as it exits ("exception not
+# rethrown"), after the session is saved: the saved session, holding the
+# plug-in, is what counts.
 ARDOUR_FPU_FLAGS=$ARDOUR_FPU_FLAGS "ardour$ardour_version-lua" "$here/session.lua" "$session_dir" "$session_name" "$format" > "$HOSTS_OUT/session.log" 2>&1 ||
+  hosts_log "ardour$ardour_version-lua ended with status $? (session.log)"
+grep -q 'Lumaire Verb' "$session_file" 2> /dev/null ||
   hosts_fail "ardour$ardour_version-lua could not make the session (session.log)"
 start_ardour first
 open_editor
