@@ -21,11 +21,12 @@ scenario=$(realpath "$3")
 output=$4
 shift 4
 
-# What every scenario needs inside: the hosts, a display with a window
+# What every scenario needs inside: the hosts (with the library jalv.qt5's
+# X11 wrapper loads), a display with a window
 # manager (and a desktop scale to set) and the X tools that drive it, JACK,
 # and the libraries the modules load (libpng and libX11, which the screen
 # probe loads, come with these).
-packages=(ardour jalv xvfb xauth openbox xdotool x11-utils xsettingsd jackd2
+packages=(ardour jalv libqt5x11extras5 xvfb xauth openbox xdotool x11-utils xsettingsd jackd2
   libfreetype6 libfontconfig1 fonts-liberation2)
 # After Debian 12, JACK's clients (jack_lsp) come in a package of their own.
 [ "$suite" = bookworm ] || packages+=(jack-example-tools)
