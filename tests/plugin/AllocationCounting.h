@@ -3,6 +3,9 @@
 // Replaces the test program's global allocation functions so that a test can
 // count the allocations made while it watches (the audio path must make
 // none). Exactly one source file of a program includes this header.
+// Only the watching thread's allocations count: the framework's own threads
+// (its timer thread, starting late on a loaded machine) may allocate at any
+// moment, and none of them is the audio path.
 
 #include <atomic>
 #include <cstdlib>
@@ -10,12 +13,12 @@
 
 namespace AllocationCounting
 {
-inline std::atomic<bool> watching { false };
+inline thread_local bool watching = false;
 inline std::atomic<int> count { 0 };
 
 inline void* allocate (std::size_t size)
 {
-    if (watching.load())
+    if (watching)
         ++count;
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
