@@ -18,9 +18,15 @@ HOSTS_STEP_TIMEOUT=${LUMAIRE_HOSTS_STEP_TIMEOUT:-20}
 # for that scale as GNOME does (below), and the editor's layout is counted
 # in the screen's pixels at it.
 HOSTS_DESKTOP_SCALE=${LUMAIRE_HOSTS_DESKTOP_SCALE:-1}
-# The scale the editor's layout is counted at (hosts_scale_layout); the
-# virtual screen grows with it, so that the scaled editor and its host fit.
-HOSTS_LAYOUT_SCALE=1
+# LUMAIRE_HOSTS_USER_ZOOM=P: the user has picked a zoom of P % on the
+# editor's logo before (its settings file is in the scratch home when the
+# host starts), and the editor's layout is counted at it on top of the
+# desktop's scale.
+HOSTS_USER_ZOOM=${LUMAIRE_HOSTS_USER_ZOOM:-100}
+# The scale the editor's layout is counted at, in percent
+# (hosts_scale_layout); the virtual screen grows with it, so that the scaled
+# editor and its host fit.
+HOSTS_LAYOUT_PERCENT=100
 
 hosts_log() {
   local tenths=$(( ($(date +%s%N) - HOSTS_STARTED_NS) / 100000000 ))
@@ -63,21 +69,32 @@ hosts_init() {
   set -E
   trap 'hosts_fail "line $LINENO of $(basename "${BASH_SOURCE[0]}"): $BASH_COMMAND"' ERR
   hosts_log "$HOSTS_NAME: output in $HOSTS_OUT"
-  hosts_scale_layout "$HOSTS_DESKTOP_SCALE"
+  [ "$HOSTS_USER_ZOOM" = 100 ] || hosts_write_user_zoom "$HOSTS_USER_ZOOM"
+  hosts_scale_layout $(( HOSTS_DESKTOP_SCALE * HOSTS_USER_ZOOM ))
 }
 
-# hosts_scale_layout FACTOR: the editor's sizes and places (its layout file)
-# in the screen's pixels of an editor drawn at that whole scale; its colours
-# and folders stay.
+# hosts_write_user_zoom P: the editor's settings file as the zoom menu on
+# its logo leaves it after a pick of P %.
+hosts_write_user_zoom() {
+  local folder="$XDG_CONFIG_HOME/Farrowgate Plugins/Lumaire Verb"
+  mkdir -p "$folder"
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n\n<PROPERTIES>\n  <VALUE name="zoom" val="%d"/>\n</PROPERTIES>\n' "$1" \
+    > "$folder/editor.settings"
+}
+
+# hosts_scale_layout PERCENT: the editor's sizes and places (its layout
+# file) in the screen's pixels of an editor drawn that much larger than they
+# are counted now, rounded as the editor rounds its size; its colours and
+# folders stay.
 hosts_scale_layout() {
   local name i
-  [ "$1" != 1 ] || return 0
-  HOSTS_LAYOUT_SCALE=$1
+  [ "$1" != 100 ] || return 0
+  HOSTS_LAYOUT_PERCENT=$(( HOSTS_LAYOUT_PERCENT * $1 / 100 ))
   for name in $(compgen -A variable EDITOR_); do
     case "$name" in *_BACKGROUND|*_FOLDER_IN_HOME) continue ;; esac
-    eval "for i in \${!$name[@]}; do $name[i]=\$(( $name[i] * $1 )); done"
+    eval "for i in \${!$name[@]}; do $name[i]=\$(( ($name[i] * $1 + 50) / 100 )); done"
   done
-  hosts_log "the editor's layout at scale $1: ${EDITOR_WIDTH}x$EDITOR_HEIGHT"
+  hosts_log "the editor's layout at $HOSTS_LAYOUT_PERCENT %: ${EDITOR_WIDTH}x$EDITOR_HEIGHT"
 }
 
 # hosts_start_desktop_scale N: the desktop's settings manager (xsettingsd)
@@ -171,7 +188,10 @@ hosts_start_display() {
   hosts_fail "no display with a window manager"
 }
 
-hosts_screen_size() { echo "$(( 1280 * HOSTS_LAYOUT_SCALE ))x$(( 1024 * HOSTS_LAYOUT_SCALE ))x24"; }
+hosts_screen_size() {
+  local percent=$(( HOSTS_LAYOUT_PERCENT > 100 ? HOSTS_LAYOUT_PERCENT : 100 ))
+  echo "$(( 1280 * percent / 100 ))x$(( 1024 * percent / 100 ))x24"
+}
 
 hosts_try_display() {
   local numberFile="$HOSTS_SCRATCH/display-number"
@@ -306,7 +326,7 @@ hosts_check_editor_window_and_column() {
   hosts_expect_host_window "$EDITOR" "$EDITOR_WIDTH" "$EDITOR_HEIGHT"
   hosts_shot "$EDITOR" column-closed
   hosts_type_decay_value "$EDITOR" 42
-  hosts_log "the editor and its preset column fill the host's window exactly at scale $HOSTS_LAYOUT_SCALE, and take typing"
+  hosts_log "the editor and its preset column fill the host's window exactly at $HOSTS_LAYOUT_PERCENT %, and take typing"
 }
 
 # hosts_point WINDOW X Y: sets SCREEN_X and SCREEN_Y to where that point of

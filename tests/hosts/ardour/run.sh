@@ -35,7 +35,7 @@ hosts_log "Ardour $ardour_version with the $format module"
 # multiple of 100), which Ardour passes to the editor as its VST 3 content
 # scale; the editor's layout is counted at it.
 gui_scale=${LUMAIRE_ARDOUR_GUI_SCALE:-100}
-hosts_scale_layout $(( gui_scale / 100 ))
+hosts_scale_layout "$gui_scale"
 
 ardour_lib=/usr/lib/ardour$ardour_version
 session_dir="$HOSTS_SCRATCH/session"
@@ -258,10 +258,10 @@ grep -q 'Lumaire Verb' "$session_file" 2> /dev/null ||
   hosts_fail "ardour$ardour_version-lua could not make the session (session.log)"
 start_ardour first
 open_editor
-# At Ardour's own GUI scale (LUMAIRE_ARDOUR_GUI_SCALE): the editor drawn at
-# it in a window of exactly its size, and its preset column; the rest is the
-# same at any scale.
-if [ "$gui_scale" != 100 ]; then
+# At Ardour's own GUI scale (LUMAIRE_ARDOUR_GUI_SCALE) or a zoom of the
+# user's (LUMAIRE_HOSTS_USER_ZOOM): the editor drawn at it in a window of
+# exactly its size, and its preset column; the rest is the same at any scale.
+if [ "$HOSTS_LAYOUT_PERCENT" != 100 ]; then
   hosts_check_editor_window_and_column
   exit 0
 fi

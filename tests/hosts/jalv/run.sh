@@ -93,11 +93,12 @@ hosts_shot "$EDITOR" opened
 hosts_shot "$EDITOR" defaults-reverb "${EDITOR_REVERB_SECTION[@]}"
 hosts_log "the editor is open"
 
-# On a scaled desktop (LUMAIRE_HOSTS_DESKTOP_SCALE): the editor drawn at the
+# On a scaled desktop (LUMAIRE_HOSTS_DESKTOP_SCALE) or at a zoom of the user's
+# (LUMAIRE_HOSTS_USER_ZOOM): the editor drawn at the
 # scale in a window of jalv's of exactly its size, the preset column opened
 # by a click at PRESETS' scaled place and closed, jalv's window following
 # both ways. The rest is the same at any scale.
-if [ "$HOSTS_DESKTOP_SCALE" != 1 ]; then
+if [ "$HOSTS_LAYOUT_PERCENT" != 100 ]; then
   [ "$frontend" = jalv.gtk3 ] || hosts_fail "only jalv.gtk3 is tried on a scaled desktop"
   hosts_check_editor_window_and_column
   exit 0

@@ -83,10 +83,11 @@ param_value() {
 start_qtractor 1 "$session"
 open_editor
 hosts_log "editor $EDITOR in $(hosts_toplevel_size "$EDITOR")"
-# On a scaled desktop (LUMAIRE_HOSTS_DESKTOP_SCALE): the editor drawn at the
+# On a scaled desktop (LUMAIRE_HOSTS_DESKTOP_SCALE) or at a zoom of the user's
+# (LUMAIRE_HOSTS_USER_ZOOM): the editor drawn at the
 # scale in a window of exactly its size, and its preset column; the rest is
 # the same at any scale.
-if [ "$HOSTS_DESKTOP_SCALE" != 1 ]; then
+if [ "$HOSTS_LAYOUT_PERCENT" != 100 ]; then
   hosts_check_editor_window_and_column
   exit 0
 fi
