@@ -37,3 +37,25 @@ use_scratch_home() {
   trap 'rm -rf "$scratch_home"' EXIT
   export HOME="$scratch_home"
 }
+
+# mount_namespace_propagation: what `unshare --mount --propagation` is given
+# for a namespace whose mounts must not show outside: private, where the
+# root folder is a mount point. In a chroot it is not, and unshare cannot
+# change its propagation there ("Invalid argument"): the namespace keeps the
+# propagation it has (unchanged), and the caller makes the folder it mounts
+# into a private mount of its own (make_private_mount).
+mount_namespace_propagation() {
+  if unshare --mount --propagation private true 2> /dev/null; then
+    echo private
+  else
+    echo unchanged
+  fi
+}
+
+# make_private_mount FOLDER: FOLDER becomes a mount of its own that shares
+# nothing with the system's, so that what is mounted in it later stays in
+# this namespace.
+make_private_mount() {
+  mount --bind "$1" "$1"
+  mount --make-private "$1"
+}

@@ -40,10 +40,11 @@ command -v debootstrap > /dev/null || missing_host_tool "No debootstrap: run scr
 if [ -z "${LUMAIRE_IN_HOSTS_ROOT:-}" ]; then
   root=$(bash "$here/../packaging/prepare-debian-root.sh" "$suite" "$roots" "$suite-hosts" "${packages[@]}")
   mkdir -p "$output"
-  exec unshare --mount --net --propagation private \
+  exec unshare --mount --net --propagation "$(mount_namespace_propagation)" \
     env LUMAIRE_IN_HOSTS_ROOT="$root" bash "$0" "$suite" "$roots" "$scenario" "$output" "$@"
 fi
 root=$LUMAIRE_IN_HOSTS_ROOT
+make_private_mount "$root"
 
 # The system's own mounts first, so that a shared folder in /tmp shows over
 # the root's fresh /tmp.

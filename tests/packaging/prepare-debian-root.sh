@@ -15,6 +15,7 @@ name="${3:-$suite}"
 packages=("${@:4}")
 [ ${#packages[@]} -gt 0 ] || packages=(lv2file)
 here=$(dirname "$(realpath "$0")")
+source "$here/../host-tools.sh"
 root="$roots/$name"
 # Written last, so that a root whose making was cut short is made again.
 made_with="$root/.lumaire-root-packages"
@@ -26,13 +27,18 @@ exec 9>"$roots/.$name.lock"
 flock 9
 
 # install_packages ROOT: the packages, with apt inside the root. Some
-# packages' scripts read /proc; the mount ends with the unshared namespace.
+# packages' scripts read /proc; the mounts end with the unshared namespace
+# (the root's own private mount is undone as the namespace's shell exits, in
+# case the namespace still shares mounts with the system, as in a chroot).
 install_packages() {
   cp /etc/resolv.conf "$1/etc/resolv.conf"
-  unshare --mount bash -c 'root=$1; shift; mount -t proc proc "$root/proc" &&
+  unshare --mount --propagation "$(mount_namespace_propagation)" bash -c '
+    source "$0"; root=$1; shift
+    make_private_mount "$root" && trap "umount -l \"\$root\"" EXIT &&
+    mount -t proc proc "$root/proc" &&
     chroot "$root" apt-get update -qq &&
     chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 apt-get install -y -qq --no-install-recommends "$@"' \
-    _ "$1" "${packages[@]}" >&2 ||
+    "$here/../host-tools.sh" "$1" "${packages[@]}" >&2 ||
     { echo "installing ${packages[*]} in the $suite root failed" >&2; exit 1; }
   chroot "$1" apt-get clean
   echo "${packages[*]}" > "$1/.lumaire-root-packages"
