@@ -34,7 +34,6 @@ public:
     // host's resizing never cuts the editor; otherwise the editor's window.
     void* embedForHostThatSizesItsWindow (void* parentWindow);
     void setEditorScale (float scale);
-    juce::Rectangle<int> getPhysicalSize() const;
 
     // The editor's size in the host's units.
     juce::Point<int> getHostSize() const;
@@ -42,6 +41,10 @@ public:
     // The host has been told the editor's size (it asked for it): the window
     // it makes of it is watched.
     void hostWasToldSize();
+
+    // Names the editor's size to the host through onEditorResized, and
+    // watches the host's window when the host takes it.
+    void askHostForEditorSize();
 
     // Called on the host's timer or idle call: whenever the host's window
     // around this one settles on a size after the host was told one, learns
@@ -51,12 +54,12 @@ public:
 
 private:
     juce::Rectangle<int> getSizeToContainEditor() const;
+    juce::Rectangle<int> getPhysicalSize() const;
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
     void childBoundsChanged (juce::Component*) override;
     void resized() override;
     void handleAsyncUpdate() override;
     void fitToEditor();
-    void askHostForEditorSize();
 
     struct ToldSize
     {

@@ -23,8 +23,8 @@ public:
     // on it.
     void flush() const;
 
-    // Names the window's one size in its size hints (minimum, maximum and
-    // base size alike), in the units the host reads them in. The framework
+    // Names the size the window wants in its size hints (its base size), in
+    // the units the host reads them in. The framework
     // writes hints of its own whenever it resizes the window, so these are
     // written after it.
     void setSizeHints (juce::Point<int> size) const;

@@ -22,7 +22,7 @@ inline bool has (const LV2_Feature* const* features, const char* uri) noexcept
     return find (features, uri) != nullptr;
 }
 
-// The feature's data as the type that the feature's specification gives it.
+// The feature's data, as the type the feature's URI defines for it.
 template <typename Data>
 Data* data (const LV2_Feature* const* features, const char* uri) noexcept
 {

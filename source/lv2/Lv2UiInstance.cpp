@@ -52,9 +52,7 @@ Lv2UiInstance* Lv2UiInstance::create (LV2UI_Write_Function write, LV2UI_Controll
         return nullptr;
 
     *widget = windowForHost;
-    const auto size = ui->window->getHostSize();
-    if (ui->requestHostSize (size.x, size.y))
-        ui->window->hostWasToldSize();
+    ui->window->askHostForEditorSize();
     return ui.release();
 }
 
