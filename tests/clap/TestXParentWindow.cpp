@@ -68,10 +68,7 @@ std::pair<int, int> TestXParentWindow::firstChildSize() const
     if (XQueryTree (d, window, &root, &parent, &children, &count) == 0)
         return {};
 
-    std::pair<int, int> size;
-    XWindowAttributes attributes {};
-    if (count > 0 && XGetWindowAttributes (d, children[0], &attributes) != 0)
-        size = { attributes.width, attributes.height };
+    const auto size = count > 0 ? sizeOf (children[0]) : std::pair<int, int>();
     if (children != nullptr)
         XFree (children);
     return size;

@@ -396,29 +396,31 @@ hosts_pixel() { "$PROBE" pixel "$1" "$2" "$3"; }
 # holds still, and keeps it as OUTPUT_DIR/NAME.png. A host that hangs never
 # repaints the window, and the step fails.
 hosts_wait_for_new_picture() {
-  local window=$1 name=$2 previous=$3 shot="$HOSTS_OUT/$2.png" settled="$HOSTS_SCRATCH/settled.png"
+  local window=$1 name=$2 previous=$3 shot="$HOSTS_OUT/$2.png"
   shift 3
   local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
   while hosts_shot "$window" "$name" "$@" && cmp -s "$shot" "$previous"; do
     [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$name: the window did not change (is the host hanging?)"
     sleep 0.2
   done
-  cp "$shot" "$settled"
-  until sleep 0.3 && hosts_shot "$window" "$name" "$@" && cmp -s "$shot" "$settled"; do
-    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$name: the window did not settle"
-    cp "$shot" "$settled"
-  done
+  hosts_settle "$window" "$name" "$deadline" "$@"
 }
 
 # hosts_wait_until_still WINDOW NAME: waits until the window shows the same
 # picture twice in a row, and keeps it as OUTPUT_DIR/NAME.png.
 hosts_wait_until_still() {
-  local shot="$HOSTS_OUT/$2.png" settled="$HOSTS_SCRATCH/still.png"
-  local deadline=$(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
   hosts_shot "$1" "$2"
+  hosts_settle "$1" "$2" $(( $(date +%s) + HOSTS_STEP_TIMEOUT ))
+}
+
+# hosts_settle WINDOW NAME DEADLINE [X Y W H]: from the picture last kept as
+# OUTPUT_DIR/NAME.png, takes pictures until two in a row are the same.
+hosts_settle() {
+  local window=$1 name=$2 deadline=$3 shot="$HOSTS_OUT/$2.png" settled="$HOSTS_SCRATCH/settled.png"
+  shift 3
   cp "$shot" "$settled"
-  until sleep 0.3 && hosts_shot "$1" "$2" && cmp -s "$shot" "$settled"; do
-    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$2: the window did not hold still"
+  until sleep 0.3 && hosts_shot "$window" "$name" "$@" && cmp -s "$shot" "$settled"; do
+    [ "$(date +%s)" -lt "$deadline" ] || hosts_fail "$name: the window did not settle"
     cp "$shot" "$settled"
   done
 }

@@ -32,6 +32,10 @@ public:
     LV2_Handle getHandle() const { return handle; }
     void* getModuleFunction (const char* name) { return library.getFunction (name); }
 
+    // The host's URID map, which the instance and its editor share.
+    LV2_URID map (const char* uri);
+    LV2_URID_Map& getUridMap() { return uridMap; }
+
     void activate();
     void deactivate();
 
@@ -54,7 +58,6 @@ public:
     std::map<std::string, double> savedParameterValues();
 
 private:
-    LV2_URID map (const char* uri);
     const char* unmap (LV2_URID urid) const;
     static LV2_URID mapThroughHandle (LV2_URID_Map_Handle self, const char* uri);
     void connectPorts();

@@ -20,7 +20,6 @@
 
 #include <cstdlib>
 #include <dlfcn.h>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,23 +28,14 @@ namespace
 constexpr int editorWidth = 560;
 constexpr int editorHeight = 468;
 
-// What a host hands the editor: its URID map, its resize function (which
-// records every size named) and its options.
+// What a host hands the editor besides the URID map it shares with the
+// instance: its resize function (which records every size named) and its
+// options.
 struct EditorHost
 {
-    std::vector<std::string> uris;
+    Lv2DirectInstance& instance;
     std::vector<std::pair<int, int>> sizesNamed;
 
-    LV2_URID map (const char* uri)
-    {
-        for (size_t i = 0; i < uris.size(); ++i)
-            if (uris[i] == uri)
-                return (LV2_URID) i + 1;
-        uris.emplace_back (uri);
-        return (LV2_URID) uris.size();
-    }
-
-    LV2_URID_Map uridMap { this, [] (LV2_URID_Map_Handle self, const char* uri) { return static_cast<EditorHost*> (self)->map (uri); } };
     LV2UI_Resize resize { this, [] (LV2UI_Feature_Handle self, int width, int height)
                           {
                               static_cast<EditorHost*> (self)->sizesNamed.emplace_back (width, height);
@@ -55,7 +45,7 @@ struct EditorHost
     // The options with ui:scaleFactor as a float, ending in the empty option.
     std::vector<LV2_Options_Option> scaleOptions (const float& scale)
     {
-        return { { LV2_OPTIONS_INSTANCE, 0, map (LV2_UI__scaleFactor), sizeof (float), map (LV2_ATOM__Float), &scale },
+        return { { LV2_OPTIONS_INSTANCE, 0, instance.map (LV2_UI__scaleFactor), sizeof (float), instance.map (LV2_ATOM__Float), &scale },
                  { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr } };
     }
 };
@@ -68,7 +58,7 @@ struct OpenedEditor
     TestXParentWindow parent { 2000, 1200 };
     Lv2DirectInstance instance { juce::File (LUMAIRE_LV2_BUNDLE), 48000.0, 256 };
     const LV2UI_Descriptor* ui = nullptr;
-    EditorHost host;
+    EditorHost host { instance };
     const float openingScale = 2.0f;
     std::vector<LV2_Options_Option> options = host.scaleOptions (openingScale);
     LV2UI_Handle handle = nullptr;
@@ -85,7 +75,7 @@ struct OpenedEditor
         LV2_Feature parentFeature { LV2_UI__parent, reinterpret_cast<void*> (parent.getWindow()) };
         LV2_Feature instanceFeature { LV2_INSTANCE_ACCESS_URI, instance.getHandle() };
         LV2_Feature resizeFeature { LV2_UI__resize, &host.resize };
-        LV2_Feature mapFeature { LV2_URID__map, &host.uridMap };
+        LV2_Feature mapFeature { LV2_URID__map, &instance.getUridMap() };
         LV2_Feature optionsFeature { LV2_OPTIONS__options, options.data() };
         LV2_Feature idleFeature { LV2_UI__idleInterface, nullptr };
         const LV2_Feature* features[] = { &parentFeature, &instanceFeature, &resizeFeature, &mapFeature, &optionsFeature, &idleFeature, nullptr };

@@ -208,6 +208,13 @@ expect_last_menu_preset_values() {
   hosts_log "Ardour keeps the values of $matches, with DECAY at $typed_decay"
 }
 
+# quit_ardour NAME: quits the Ardour started as NAME, from its own window.
+quit_ardour() {
+  hosts_activate "$ARDOUR_WIN"
+  hosts_key ctrl+q
+  hosts_wait_for "Ardour to quit" bash -c "! kill -0 $(hosts_pid_of "ardour-$1")"
+}
+
 save_session() {
   local saved_at
   saved_at=$(stat -c %y "$session_file")
@@ -356,8 +363,7 @@ awk -v stored="$stored_decay" -v typed="$typed_decay" -v scale="$scale" 'BEGIN {
 cp "$session_file" "$HOSTS_OUT/saved.ardour"
 [ "$format" = VST3 ] || expect_last_menu_preset_values
 saved=$(session_parameters)
-hosts_key ctrl+q
-hosts_wait_for "Ardour to quit" bash -c "! kill -0 $(hosts_pid_of ardour-first)"
+quit_ardour first
 start_ardour again
 open_editor
 hosts_wait_for_new_picture "$EDITOR" reopened "$HOSTS_OUT/defaults-reverb.png" "${EDITOR_REVERB_SECTION[@]}"
@@ -389,12 +395,6 @@ decay_automation_events() {
     index($0, id) { inside = 1 }
     inside && /<\/AutomationList>/ { inside = 0 }
     inside && /^ *[a-z]?[0-9]+ [-0-9.e]+ *$/ { print $1, $2 }' "$session_file"
-}
-
-quit_ardour() {
-  hosts_activate "$ARDOUR_WIN"
-  hosts_key ctrl+q
-  hosts_wait_for "Ardour to quit" bash -c "! kill -0 $(hosts_pid_of "ardour-$1")"
 }
 
 # Ardour's transport, from its own window: space starts and stops it.

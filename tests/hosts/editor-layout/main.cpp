@@ -68,7 +68,7 @@ struct Layout
 
 SMKnob& knob (juce::Component& editor, const juce::String& parameterId)
 {
-    auto* found = findChild<SMKnob> (editor, [&] (SMKnob& k) { return k.getComponentID() == parameterId; });
+    auto* found = dynamic_cast<SMKnob*> (editor.findChildWithID (parameterId));
     if (found == nullptr)
         throw std::runtime_error ("no knob for " + parameterId.toStdString());
     return *found;
