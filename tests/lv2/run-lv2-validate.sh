@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the built LV2 bundle's Turtle with the LV2 project's own checker,
 # Debian's lv2_validate (lv2-dev, with sord_validate from sordi), against the
-# LV2 specifications installed with it: every statement must use its terms
+# LV2 vocabularies installed with it: every statement must use its terms
 # as they are defined (features as features, extension data as extension
 # data, the state's properties defined), and it must report no error.
 #   run-lv2-validate.sh BUNDLE
