@@ -100,6 +100,11 @@ void* EmbeddedEditorWindow::embedForHostThatSizesItsWindow (void* parentWindow)
     return reinterpret_cast<void*> (sizeStandIn);
 }
 
+void EmbeddedEditorWindow::paint (juce::Graphics& g)
+{
+    g.fillAll (sm::BG);
+}
+
 void EmbeddedEditorWindow::setEditorScale (float scale)
 {
     if (editor != nullptr)

@@ -55,7 +55,9 @@ public:
 private:
     juce::Rectangle<int> getSizeToContainEditor() const;
     juce::Rectangle<int> getPhysicalSize() const;
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    // Where the host's window is still larger than the editor (it follows a
+    // moment after the preset column closes), the editor's own background.
+    void paint (juce::Graphics& g) override;
     void childBoundsChanged (juce::Component*) override;
     void resized() override;
     void handleAsyncUpdate() override;
